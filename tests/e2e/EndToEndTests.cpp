@@ -125,6 +125,49 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   e2e::RemoveProgramFolder(folder);
 }
 
+// The names of the DLLs an executable's import table binds when it starts, upper-cased.
+std::vector<std::string> StartImports(const std::wstring& exe) {
+  std::vector<std::string> names;
+  HANDLE file = CreateFileW(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return names;
+  std::string bytes(GetFileSize(file, nullptr), '\0');
+  DWORD got = 0;
+  const bool read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(file);
+  if (!read || got != bytes.size()) return names;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
+  const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
+  auto at = [&](DWORD rva) -> const char* {
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+      const IMAGE_SECTION_HEADER& s = sections[i];
+      if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
+        return bytes.data() + (rva - s.VirtualAddress + s.PointerToRawData);
+    }
+    return nullptr;
+  };
+  const DWORD first = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+  for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(first)); d && d->Name; ++d) {
+    std::string name = at(d->Name);
+    for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The shipped program starts with what its splash needs: the list library and the DLLs only
+// the main window uses load while the splash plays (the start above shows they still do).
+TEST(EndToEnd, TheShippedProgramStartsWithoutTheDllsOnlyTheMainWindowUses) {
+  const std::vector<std::string> imports =
+      StartImports(e2e::ReleaseBinFolder() + L"\\Varnello.exe");
+  ASSERT_FALSE(imports.empty()) << "no import table read";
+  EXPECT_NE(std::find(imports.begin(), imports.end(), "USER32.DLL"), imports.end());
+  for (const char* late : {"ZENLO.DLL", "COMCTL32.DLL", "SHELL32.DLL", "COMDLG32.DLL",
+                           "WININET.DLL", "MPR.DLL"})
+    EXPECT_EQ(std::find(imports.begin(), imports.end(), late), imports.end()) << late;
+}
+
 // Panes 0 and 1 stacked, each listing right of its tree: the listings' toolbars, top to bottom.
 // Empty unless exactly two pane pairs show.
 std::vector<RECT> ListingToolbars(HWND main) {

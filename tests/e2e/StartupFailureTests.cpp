@@ -1,5 +1,6 @@
-// A start-up that fails in a list the program made while its splash played: the message names
-// the phase that needed the list, the main window never shows and the program ends.
+// A start-up that fails in a list the program made while its splash played, or finds no list
+// library beside it: the message names the phase that needed the list, the main window never
+// shows and the program ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,15 +71,23 @@ BOOL CALLBACK FindOk(HWND child, LPARAM lParam) {
 }
 
 TEST(StartupFailure, AListMadeDuringTheSplashThatFailsNamesThePhaseThatNeededIt) {
-  // List 100 is one of the main window's own parts; list 101 is made ahead for pane 2.
+  // List 100 is one of the main window's own parts; list 101 is made ahead for pane 2. The
+  // library loads only as the splash plays: without it the program still starts and explains.
   const struct {
     const wchar_t* failing;
+    bool withoutLibrary;
     const wchar_t* stage;
-  } cases[] = {{L"100", L"loading initial pane..."}, {L"101", L"loading pane 2..."}};
+  } cases[] = {{L"100", false, L"loading initial pane..."},
+               {L"101", false, L"loading pane 2..."},
+               {L"", true, L"loading initial pane..."}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.failing, c.failing + wcslen(c.failing)));
+    SCOPED_TRACE(std::string(c.failing, c.failing + wcslen(c.failing)) +
+                 (c.withoutLibrary ? " without Zenlo.dll" : ""));
     const std::wstring folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
+    if (c.withoutLibrary) {
+      ASSERT_TRUE(DeleteFileW((folder + L"\\Zenlo.dll").c_str()));
+    }
     {
       e2e::ProgramRun run;
       SetEnvironmentVariableW(L"VARNELLO_FAIL_LISTS", c.failing);

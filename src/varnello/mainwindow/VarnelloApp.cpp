@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <shellapi.h>
 
+#include "mainwindow/LibraryWarmUp.h"
 #include "mainwindow/Master.h"
 #include "mainwindow/Tray.h"
 #include "mainwindow/ZenloPaneList.h"
@@ -27,8 +27,6 @@ std::wstring ExecutableFolder() {
 
 int RunProgram(int (*run)(VarnelloApp& app)) {
   OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&icc);
   int rc = 0;
   try {
     VarnelloApp app(ExecutableFolder());
@@ -51,12 +49,12 @@ std::wstring ExecutableName() {
   return name.substr(0, name.find_last_of(L'.'));
 }
 
-// The shell builds its file-type and icon tables on the first question about a file (about
-// 50 ms under Wine): asked once while the splash waits, the first list read does not pay it.
-void AskShellOnce() {
-  SHFILEINFOW info{};
-  SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
-                 SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME);
+// What the executable binds on first call rather than at start (its build links them so):
+// the library of lists with the shell libraries it needs, the common controls, the common
+// dialogs and the internet client of the update check.
+std::vector<std::wstring> LateBoundLibraries(const std::wstring& folder) {
+  return {L"comctl32.dll", ZenloPaneListFactory::LibraryPath(folder), L"comdlg32.dll",
+          L"wininet.dll"};
 }
 
 }  // namespace
@@ -80,6 +78,7 @@ VarnelloApp::~VarnelloApp() {
   tray_.reset();
   master_.reset();  // before the library goes
   lists_.reset();
+  warmUp_.reset();
 }
 
 PaneListFactory& VarnelloApp::LibraryLists() { return *lists_; }
@@ -88,6 +87,7 @@ int VarnelloApp::Run() {
   splash_ = std::make_unique<Splash>(*this, shared_, folder_);
   if (!splash_->Load()) return 1;
   splash_->Show();
+  warmUp_ = std::make_unique<LibraryWarmUp>(LateBoundLibraries(folder_));
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
@@ -98,6 +98,8 @@ int VarnelloApp::Run() {
 }
 
 void VarnelloApp::MakeMaster(bool inParts) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
   master_ = std::make_unique<Master>(folder_, *listsInUse_, inParts);
   master_->OnUnloaded = [] { PostQuitMessage(0); };
   master_->OnAbout = [this] { ShowAbout(); };
@@ -113,8 +115,9 @@ void VarnelloApp::MakeMaster(bool inParts) {
 }
 
 bool VarnelloApp::PrepareMaster() {
-  // The window and its parts, the pictures, then pane 1's lists: shown by default, it is the
-  // pane most starts set up after pane 0. Last, the shell's first answer.
+  // Once the libraries have loaded: the window and its parts, the pictures, then pane 1's
+  // lists: shown by default, it is the pane most starts set up after pane 0.
+  if (warmUp_ && !warmUp_->Done()) return true;
   try {
     if (!master_) {
       MakeMaster(true);
@@ -131,9 +134,6 @@ bool VarnelloApp::PrepareMaster() {
         return true;
       case 3:
         master_->MakeListAhead(101);
-        return true;
-      case 4:
-        AskShellOnce();
         return false;
       default:
         return false;

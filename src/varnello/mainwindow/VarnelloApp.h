@@ -8,6 +8,7 @@
 
 namespace varnello {
 
+class LibraryWarmUp;
 class Master;
 class Tray;
 class PaneListFactory;
@@ -18,8 +19,8 @@ std::wstring ExecutableFolder();
 
 class VarnelloApp;
 
-// The entry sequence of the program's executables: OLE and the common controls set up around
-// an app for the executable's folder, and `run` called with it; its exit code, or 1 when an
+// The entry sequence of the program's executables: OLE set up around an app for the
+// executable's folder, and `run` called with it; its exit code, or 1 when an
 // exception escaped.
 int RunProgram(int (*run)(VarnelloApp& app));
 
@@ -63,7 +64,8 @@ class VarnelloApp final : public SplashHost {
   std::wstring updateAddress_;
   std::wstring storeName_;
   std::unique_ptr<Splash> splash_;
-  std::unique_ptr<Splash> leaving_;  // an unloaded splash, destroyed after its tick returned
+  std::unique_ptr<Splash> leaving_;
+  std::unique_ptr<LibraryWarmUp> warmUp_;  // an unloaded splash, destroyed after its tick returned
   tk::Timer reaper_;
   int exitCode_ = 0;
   int prepared_ = 0;  // pieces of PrepareMaster done

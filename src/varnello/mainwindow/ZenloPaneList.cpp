@@ -15,23 +15,19 @@ namespace varnello {
 // factory makes the instance and QueryInterface for the class's interface id hands out the class.
 class ZenloLibrary {
  public:
-  explicit ZenloLibrary(const std::wstring& folder) {
-    // No folder leaves the bare name to the system's search.
-    const std::wstring path =
-        (folder.empty() ? folder : tk::AddTrailingBackslash(folder)) + L"Zenlo.dll";
-    module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module_)
-      getClassObject_ = reinterpret_cast<GetClassObjectFn>(
-          reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
-  }
+  explicit ZenloLibrary(std::wstring path) : path_(std::move(path)) {}
   ~ZenloLibrary() {
     if (module_) FreeLibrary(module_);
   }
   ZenloLibrary(const ZenloLibrary&) = delete;
   ZenloLibrary& operator=(const ZenloLibrary&) = delete;
-  bool Loaded() const { return getClassObject_ != nullptr; }
+  bool Loaded() {
+    Load();
+    return getClassObject_ != nullptr;
+  }
 
-  zenlo::ZenloFileControl* CreateControl() const {
+  zenlo::ZenloFileControl* CreateControl() {
+    Load();
     if (!getClassObject_) return nullptr;
     IClassFactory* factory = nullptr;
     if (FAILED(getClassObject_(zenlo::CLSID_ZenloFileControl, IID_IClassFactory,
@@ -49,7 +45,19 @@ class ZenloLibrary {
   }
 
  private:
+  // On first need: the program shows its splash before the library and what it needs load.
+  void Load() {
+    if (tried_) return;
+    tried_ = true;
+    module_ = LoadLibraryExW(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (module_)
+      getClassObject_ = reinterpret_cast<GetClassObjectFn>(
+          reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+  }
+
   using GetClassObjectFn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, LPVOID*);
+  std::wstring path_;
+  bool tried_ = false;
   HMODULE module_ = nullptr;
   GetClassObjectFn getClassObject_ = nullptr;
 };
@@ -252,8 +260,13 @@ class ZenloPaneList final : public PaneList {
 
 }  // namespace
 
+std::wstring ZenloPaneListFactory::LibraryPath(const std::wstring& folder) {
+  // No folder leaves the bare name to the system's search.
+  return (folder.empty() ? folder : tk::AddTrailingBackslash(folder)) + L"Zenlo.dll";
+}
+
 ZenloPaneListFactory::ZenloPaneListFactory(const std::wstring& folder)
-    : library_(std::make_unique<ZenloLibrary>(folder)) {}
+    : library_(std::make_unique<ZenloLibrary>(LibraryPath(folder))) {}
 
 ZenloPaneListFactory::~ZenloPaneListFactory() = default;
 

@@ -12,7 +12,9 @@ class ZenloLibrary;
 
 class ZenloPaneListFactory final : public PaneListFactory {
  public:
-  // Loads Zenlo.dll from `folder` (the program's folder).
+  // Zenlo.dll in `folder`, the program's folder.
+  static std::wstring LibraryPath(const std::wstring& folder);
+  // Loads Zenlo.dll from `folder` when the first list is made (or `Loaded` asks).
   explicit ZenloPaneListFactory(const std::wstring& folder);
   ~ZenloPaneListFactory() override;
   bool Loaded() const;
