@@ -93,9 +93,11 @@ int main() {
     if (!program.Start(folder)) return 1;
     LARGE_INTEGER ts{};
     const DWORD started = GetTickCount();
+    HWND main = nullptr;
     for (;;) {
-      if (!ts.QuadPart && program.SplashWindow()) QueryPerformanceCounter(&ts);
-      if (HWND main = program.MainWindow()) {
+      if (!main && !ts.QuadPart && program.SplashWindow()) QueryPerformanceCounter(&ts);
+      if (!main) main = program.MainWindow();
+      if (main) {
         DWORD_PTR result = 0;
         if (SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) &&
             Painted(main))
@@ -105,7 +107,9 @@ int main() {
         std::fprintf(stderr, "startup: no main window painted and answering\n");
         return 1;
       }
-      Sleep(1);
+      // Every look is asked of the server the program waits on too; the painted check asks it
+      // about each window, so it looks less often (the figure may be late by up to 4 ms).
+      Sleep(main ? 4 : 10);
     }
     QueryPerformanceCounter(&t1);
     splash.push_back(ts.QuadPart ? 1000.0 * static_cast<double>(ts.QuadPart - t0.QuadPart) /

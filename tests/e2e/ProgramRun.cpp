@@ -136,8 +136,11 @@ bool ProgramRun::Start(const std::wstring& folder) {
 }
 
 HWND ProgramRun::FindWindowOf(bool main) const {
+  // Only the windows titled so are looked at: polling every window of the desktop loads the
+  // server the program under test is waiting on.
   Search s{process_.dwProcessId, main, nullptr};
-  EnumWindows(&FindOne, reinterpret_cast<LPARAM>(&s));
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Varnello")) != nullptr;)
+    if (!FindOne(w, reinterpret_cast<LPARAM>(&s))) break;
   return s.found;
 }
 
