@@ -1,5 +1,4 @@
 #include "mainwindow/LibraryWarmUp.h"
-#include "/tmp/probe/VAbs.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -23,20 +22,17 @@ LibraryWarmUp::~LibraryWarmUp() {
 }
 
 void LibraryWarmUp::Run() {
-  VAbs("warm start");
   for (const std::wstring& library : libraries_)
     if (HMODULE m = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
       modules_.push_back(m);
   // The shell builds its file-type and icon tables on its first question about a file (50 to
   // 90 ms under Wine); the first folder read would otherwise pay it in the loading tick.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  VAbs("warm libs");
   SHFILEINFOW info{};
   SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
                  SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME);
   if (SUCCEEDED(com)) CoUninitialize();
   done_.store(true, std::memory_order_release);
-  VAbs("warm done");
 }
 
 }  // namespace varnello
