@@ -196,6 +196,11 @@ void ChildPlacement::Move(HWND hwnd, int x, int y, int width, int height) {
   const bool child = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
   if (child && hwnd == hwnd_ && SameRect(asked, asked_) && SameRect(RectInParent(hwnd), kept_))
     return;
+  // A window that fitted its own height after the last move (a drop-down combo box keeps its
+  // closed height and takes the rest as its list's) would fit it again: asked the same height,
+  // it is given the height it kept and moves once.
+  if (child && hwnd == hwnd_ && height == asked_.bottom - asked_.top)
+    height = kept_.bottom - kept_.top;
   MoveWindow(hwnd, x, y, width, height, TRUE);
   hwnd_ = child ? hwnd : nullptr;
   asked_ = asked;

@@ -336,9 +336,8 @@ TEST(Layout, AResizeMovesEachChildWindowOnceAndShowsTheHeadingStrip) {
       wchar_t cls[64] = L"";
       GetClassNameW(hwnd, cls, 64);
       const std::wstring kind = cls;
-      // A combo box fits its own height once more after it was placed.
-      EXPECT_EQ(moves, kind == L"ComboBox" ? 2 : 1)
-          << "window of class " << std::string(kind.begin(), kind.end());
+      // A combo box too: it is given the closed height it keeps, so it does not fit it again.
+      EXPECT_EQ(moves, 1) << "window of class " << std::string(kind.begin(), kind.end());
     }
     EXPECT_GE(parts, 6);  // the listing boxes, the bars, the status line, the toolbar
 
