@@ -13,6 +13,7 @@
 #include "mainwindow/ZenloPaneList.h"
 #include "settings/SkinColours.h"
 #include "settings/SkinFiles.h"
+#include "ShownWindows.h"
 
 namespace bench {
 
@@ -26,9 +27,12 @@ struct QuietReporter final : varnello::StartupReporter {
 
 // A program box would wait for a click nobody makes: each is said and closed instead.
 inline const bool kProgramBoxesAnswered = [] {
-  varnello::MessageBoxForm::SetShownHook([](varnello::MessageBoxForm& box) {
-    std::printf("message box: %ls\n", box.Text().c_str());
-    box.CloseWithoutAnswer();
+  vtest::AnswerShownWindows(L"program message box", [](HWND hwnd) {
+    auto* box = dynamic_cast<varnello::MessageBoxForm*>(tk::Window::FromHandle(hwnd));
+    if (!box) return false;
+    std::printf("message box: %ls\n", box->Text().c_str());
+    box->CloseWithoutAnswer();
+    return true;
   });
   return true;
 }();

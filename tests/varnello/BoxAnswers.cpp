@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "ShownWindows.h"
+
 namespace vtest {
 
+namespace {
+
+// Hands each program message box that comes up to `answer`.
+void AnswerBoxes(std::function<void(varnello::MessageBoxForm&)> answer) {
+  AnswerShownWindows(L"program message box", [answer](HWND hwnd) {
+    auto* box = dynamic_cast<varnello::MessageBoxForm*>(tk::Window::FromHandle(hwnd));
+    if (!box) return false;
+    answer(*box);
+    return true;
+  });
+}
+
+}  // namespace
+
 BoxAnswers::BoxAnswers(std::vector<Action> actions) : actions_(std::move(actions)) {
-  varnello::MessageBoxForm::SetShownHook([this](varnello::MessageBoxForm& box) {
+  AnswerBoxes([this](varnello::MessageBoxForm& box) {
     SeenBox seen;
     seen.Text = box.Text();
     for (int n = 4; n >= 1; --n)
@@ -33,7 +49,7 @@ BoxAnswers::Action BoxAnswers::Close() {
 }
 
 void BoxAnswers::InstallDefault() {
-  varnello::MessageBoxForm::SetShownHook([](varnello::MessageBoxForm& box) {
+  AnswerBoxes([](varnello::MessageBoxForm& box) {
     const std::wstring text = box.Text();
     ADD_FAILURE() << "unexpected program message box: " << std::string(text.begin(), text.end());
     box.CloseWithoutAnswer();

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "MasterFixture.h"
+#include "ShownWindows.h"
 #include "commands/CommandLine.h"
 #include "commands/ListingExport.h"
 #include "commands/MainMenu.h"
@@ -162,12 +163,15 @@ class ExportTest : public RealCommandTest {
     SetCurrentDirectoryW(program.Path().c_str());
   }
   void TearDown() override {
-    ListingExport::SetShownHook(nullptr);
+    vtest::AnswerShownWindows(L"save dialog", nullptr);
     RealCommandTest::TearDown();
   }
   // Answers the next Save dialog with `name` (empty: Cancel); records where it started.
   void Answer(const std::wstring& name) {
-    ListingExport::SetShownHook([this, name](HWND dialog) {
+    vtest::AnswerShownWindows(L"save dialog", [this, name](HWND dialog) {
+      wchar_t cls[16] = L"";
+      GetClassNameW(dialog, cls, 16);
+      if (std::wstring(cls) != L"#32770") return false;
       wchar_t start[MAX_PATH] = L"";
       SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(start));
       started.push_back(start);
@@ -176,10 +180,11 @@ class ExportTest : public RealCommandTest {
       proposals.push_back(proposed);
       if (name.empty()) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        return;
+        return true;
       }
       SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      return true;
     });
   }
   TempDir folder{L"C:\\"}, target;

@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "ShownWindows.h"
+
 namespace vtest {
 
+namespace {
+
+// Hands each file command dialog that comes up to `answer`.
+void AnswerDialogs(std::function<void(varnello::FileDialog&)> answer) {
+  AnswerShownWindows(L"file dialog", [answer](HWND hwnd) {
+    auto* dialog = dynamic_cast<varnello::FileDialog*>(tk::Window::FromHandle(hwnd));
+    if (!dialog) return false;
+    answer(*dialog);
+    return true;
+  });
+}
+
+}  // namespace
+
 DialogAnswers::DialogAnswers(std::vector<Action> actions) : actions_(std::move(actions)) {
-  varnello::FileDialog::SetShownHook([this](varnello::FileDialog& d) {
+  AnswerDialogs([this](varnello::FileDialog& d) {
     SeenDialog seen{d.Name(), d.Caption(), {}, d.DefaultButton()};
     for (const wchar_t* box : {L"txtSource", L"txtDest", L"txtNewFolderName"})
       if (d.Visible(box)) seen.Texts[box] = d.Text(box);
@@ -21,7 +37,7 @@ DialogAnswers::DialogAnswers(std::vector<Action> actions) : actions_(std::move(a
 }
 
 DialogAnswers::~DialogAnswers() {
-  varnello::FileDialog::SetShownHook([](varnello::FileDialog& d) {
+  AnswerDialogs([](varnello::FileDialog& d) {
     ADD_FAILURE() << "unexpected file dialog";
     d.CloseBox();
   });

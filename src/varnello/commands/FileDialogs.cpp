@@ -10,14 +10,9 @@ namespace varnello {
 namespace {
 
 constexpr int kFirstControlId = 1000;
-constexpr UINT kShownMessage = WM_APP + 42;
 constexpr COLORREF kLightBlue = RGB(166, 202, 240);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-std::function<void(FileDialog&)>& ShownHook() {
-  static std::function<void(FileDialog&)> hook;
-  return hook;
-}
 
 int X(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelX()); }
 int Y(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelY()); }
@@ -36,10 +31,6 @@ int ButtonLeft(int formWidth, int fromRight) {
 }
 
 }  // namespace
-
-void FileDialog::SetShownHook(std::function<void(FileDialog&)> hook) {
-  ShownHook() = std::move(hook);
-}
 
 FileDialog::FileDialog(std::wstring name, FileVerdicts& verdicts)
     : verdicts_(verdicts), name_(std::move(name)) {}
@@ -168,7 +159,6 @@ void FileDialog::ShowModal(HWND owner) {
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   if (HWND first = Control(focus_.empty() ? defaultButton_ : focus_)) SetFocus(first);
-  if (ShownHook()) PostMessageW(Handle(), kShownMessage, 0, 0);
 
   const tk::ModalEnd end = tk::RunModalLoop([this] { return Handle(); }, done_);
   if (!done_) Unload();
@@ -214,9 +204,6 @@ LRESULT FileDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       CloseBox();
-      return 0;
-    case kShownMessage:
-      if (ShownHook()) ShownHook()(*this);
       return 0;
     default:
       break;

@@ -4,7 +4,6 @@
 // variables and unloads, and the command that showed it acts on the verdict.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,6 @@ class FileDialog : public tk::Window {
   void Click(const std::wstring& control);
   // The close box: the dialog goes without a button.
   void CloseBox();
-
-  // Tests: called once each dialog is up, from inside its modal loop.
-  static void SetShownHook(std::function<void(FileDialog&)> hook);
 
  protected:
   FileDialog(std::wstring name, FileVerdicts& verdicts);

@@ -13,11 +13,6 @@ namespace varnello {
 
 namespace {
 
-std::function<void(HWND)>& ShownHook() {
-  static std::function<void(HWND)> hook;
-  return hook;
-}
-
 std::wstring DocumentsFolder() {
   wchar_t path[MAX_PATH] = L"";
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
@@ -57,8 +52,6 @@ void CentreOn(HWND dialog, HWND owner) {
 
 }  // namespace
 
-void ListingExport::SetShownHook(std::function<void(HWND)> hook) { ShownHook() = std::move(hook); }
-
 std::wstring ListingExport::ProposedName(const SYSTEMTIME& now) {
   wchar_t text[64];
   swprintf(text, 64, L"FileListing%02u-%02u-%02u-%02u%02u%02u.csv", now.wYear % 100u, now.wMonth,
@@ -79,7 +72,6 @@ UINT_PTR CALLBACK ListingExport::DialogHook(HWND child, UINT msg, WPARAM, LPARAM
   if (note->hdr.code != CDN_INITDONE) return 0;
   HWND dialog = GetParent(child);
   CentreOn(dialog, note->lpOFN->hwndOwner);
-  if (const auto& hook = ShownHook()) hook(dialog);
   return 0;
 }
 

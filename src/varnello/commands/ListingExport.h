@@ -3,7 +3,6 @@
 // chosen in the system's Save dialog.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 namespace varnello {
@@ -19,8 +18,6 @@ class ListingExport {
   static std::wstring ProposedName(const SYSTEMTIME& now);
   // The folder part of a file path ("C:\a\b.csv" -> "C:\a", "C:\b.csv" -> "C:\").
   static std::wstring FolderOf(const std::wstring& path);
-  // Tests: called with the Save dialog once it is up, from inside its modal loop.
-  static void SetShownHook(std::function<void(HWND dialog)> hook);
 
  private:
   void Export();

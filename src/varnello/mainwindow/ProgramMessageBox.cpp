@@ -16,13 +16,6 @@ constexpr int kFirstButtonId = 101;  // c1; c2..c4 follow
 constexpr int kButtonLeft[4] = {6555, 5475, 4395, 3315};
 constexpr int kButtonTop = 1905, kButtonWidth = 1095, kButtonHeight = 375;
 
-std::function<void(MessageBoxForm&)>& ShownHook() {
-  static std::function<void(MessageBoxForm&)> hook;
-  return hook;
-}
-
-constexpr UINT kShownMessage = WM_APP + 41;
-
 int X(double twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelX()); }
 int Y(double twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelY()); }
 
@@ -37,10 +30,6 @@ ButtonSet ButtonsFor(long buttons) {
 std::wstring WithErrorSuffix(const std::wstring& text, long errNum, const std::wstring& errDes) {
   return text + L"\r\n\r\nThe system also returned the following error information:\r\n\r\n" +
          std::to_wstring(errNum) + L" - " + errDes;
-}
-
-void MessageBoxForm::SetShownHook(std::function<void(MessageBoxForm&)> hook) {
-  ShownHook() = std::move(hook);
 }
 
 MessageBoxForm::~MessageBoxForm() = default;
@@ -102,7 +91,6 @@ std::wstring MessageBoxForm::ShowModal(HWND owner, const std::wstring& text, lon
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(Handle(), SW_SHOW);
   SetFocus(buttons_[0]);
-  if (ShownHook()) PostMessageW(Handle(), kShownMessage, 0, 0);
 
   const tk::ModalEnd end = tk::RunModalLoop([this] { return Handle(); }, done_);
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
@@ -200,9 +188,6 @@ LRESULT MessageBoxForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       CloseWithoutAnswer();
-      return 0;
-    case kShownMessage:
-      if (ShownHook()) ShownHook()(*this);
       return 0;
     default:
       return Window::OnMessage(msg, wParam, lParam);

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "toolkit/Gdi.h"
@@ -29,9 +28,6 @@ class MessageBoxForm final : public tk::Window {
   // Presses button cN, or closes the box without a button.
   void Press(int n);
   void CloseWithoutAnswer();
-
-  // Tests: called once each box is up, from inside its modal loop.
-  static void SetShownHook(std::function<void(MessageBoxForm&)> hook);
 
   static constexpr int kClientWidthTwips = 7665;
   static constexpr int kClientHeightTwips = 2325;

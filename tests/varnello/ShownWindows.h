@@ -1,0 +1,20 @@
+#pragma once
+// Answers the program's modal windows in tests the way a user does: once they are up. Each
+// top-level window this thread shows is offered to the answers set here, from inside the loop
+// that shows it, after what was queued before it (a message posted at its show), so the
+// program needs no hook of its own for its tests.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace vtest {
+
+// Returns true when it took the window.
+using ShownWindowAnswer = std::function<bool(HWND)>;
+
+// Sets the answer for the kind of window `kind` names (any text the caller chooses); an empty
+// answer removes it. Windows no answer takes are left alone.
+void AnswerShownWindows(const std::wstring& kind, ShownWindowAnswer answer);
+
+}  // namespace vtest
