@@ -26,7 +26,7 @@ void Offer(HWND hwnd) {
     if (answer(hwnd)) break;
 }
 
-// Stands before the window's own procedure from its show until the offer it posted comes back
+// Stands before the window's own procedure from its activation until the offer it posted comes back
 // through the window's loop.
 LRESULT CALLBACK OfferOnReturn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const auto old = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOldProc));
@@ -44,15 +44,17 @@ LRESULT CALLBACK OfferOnReturn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return CallWindowProcW(old, hwnd, msg, wParam, lParam);
 }
 
+// Activation rather than every message sent: a hook on each message slows every test and bench
+// under Wine. A shown box or dialog is activated as it comes up.
 LRESULT CALLBACK SeeShown(int code, WPARAM wParam, LPARAM lParam) {
-  const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-  if (code == HC_ACTION && m->message == WM_SHOWWINDOW && m->wParam &&
-      !(GetWindowLongPtrW(m->hwnd, GWL_STYLE) & WS_CHILD) && !GetPropW(m->hwnd, kOldProc)) {
-    const LONG_PTR old = SetWindowLongPtrW(m->hwnd, GWLP_WNDPROC,
-                                           reinterpret_cast<LONG_PTR>(OfferOnReturn));
-    SetPropW(m->hwnd, kOldProc, reinterpret_cast<HANDLE>(old));
+  const auto hwnd = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) &&
+      !GetPropW(hwnd, kOldProc)) {
+    const LONG_PTR old =
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OfferOnReturn));
+    SetPropW(hwnd, kOldProc, reinterpret_cast<HANDLE>(old));
     // Behind what showing it queued: the window is up and has its focus when it is answered.
-    PostMessageW(m->hwnd, TheWatch().offer, 0, 0);
+    PostMessageW(hwnd, TheWatch().offer, 0, 0);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -66,7 +68,7 @@ void AnswerShownWindows(const std::wstring& kind, ShownWindowAnswer answer) {
   else
     w.answers.erase(kind);
   if (!w.hook)
-    w.hook = SetWindowsHookExW(WH_CALLWNDPROCRET, SeeShown, nullptr, GetCurrentThreadId());
+    w.hook = SetWindowsHookExW(WH_CBT, SeeShown, nullptr, GetCurrentThreadId());
 }
 
 }  // namespace vtest
