@@ -198,9 +198,12 @@ void ChildPlacement::Move(HWND hwnd, int x, int y, int width, int height) {
     return;
   // A window that fitted its own height after the last move (a drop-down combo box keeps its
   // closed height and takes the rest as its list's) would fit it again: asked the same height,
-  // it is given the height it kept and moves once.
-  if (child && hwnd == hwnd_ && height == asked_.bottom - asked_.top)
-    height = kept_.bottom - kept_.top;
+  // it is given the height it kept and moves once. Not when its height changed since (a new
+  // font refits a combo box): that height would be taken as a few pixels of list.
+  if (child && hwnd == hwnd_ && height == asked_.bottom - asked_.top) {
+    const RECT now = RectInParent(hwnd);
+    if (now.bottom - now.top == kept_.bottom - kept_.top) height = kept_.bottom - kept_.top;
+  }
   MoveWindow(hwnd, x, y, width, height, TRUE);
   hwnd_ = child ? hwnd : nullptr;
   asked_ = asked;

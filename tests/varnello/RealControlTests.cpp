@@ -56,6 +56,25 @@ void Pump() {
   }
 }
 
+// Every combo box shown in the main window still has room to drop its list: a layout that
+// gives one only its closed height leaves a list a few pixels tall.
+void ExpectCombosDropTheirLists(HWND main) {
+  EnumChildWindows(
+      main,
+      [](HWND w, LPARAM) -> BOOL {
+        wchar_t cls[16] = L"";
+        GetClassNameW(w, cls, 16);
+        if (_wcsicmp(cls, L"ComboBox") != 0 || !IsWindowVisible(w)) return TRUE;
+        RECT closed{}, dropped{};
+        GetWindowRect(w, &closed);
+        SendMessageW(w, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_GT(dropped.bottom - dropped.top, 3 * (closed.bottom - closed.top))
+            << "combo box at " << vtest::Describe(closed);
+        return TRUE;
+      },
+      0);
+}
+
 TEST(RealLists, FivePanesResizedStandWhereTheArrangementSaysAndPaintAgain) {
   // The resize moves the lists that stay shown instead of hiding them, and holds their
   // painting meanwhile: afterwards each must stand where the arrangement says, be visible
@@ -72,6 +91,7 @@ TEST(RealLists, FivePanesResizedStandWhereTheArrangementSaysAndPaintAgain) {
   // The first layout ran before the window showed: the shown lists already stand where the
   // arrangement says, and have painted.
   vtest::ExpectChildrenWhereArranged(master);
+  ExpectCombosDropTheirLists(master.Handle());
   for (short index : {0, 100, 1, 101}) {
     const HWND list = master.List(index)->Window();
     EXPECT_TRUE(IsWindowVisible(list)) << index;
@@ -91,6 +111,7 @@ TEST(RealLists, FivePanesResizedStandWhereTheArrangementSaysAndPaintAgain) {
                  SWP_NOMOVE | SWP_NOZORDER);
     Pump();
     vtest::ExpectChildrenWhereArranged(master);
+    ExpectCombosDropTheirLists(master.Handle());
     for (short i = 0; i < varnello::kPaneCount; ++i) {
       for (short index : {i, static_cast<short>(i + 100)}) {
         const HWND list = master.List(index)->Window();
