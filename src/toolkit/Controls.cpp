@@ -8,9 +8,10 @@ bool ComboBox::Create(HWND parent, int widthPx, int heightPx) {
   if (!CreateStandard(L"COMBOBOX", parent,
                       WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL))
     return false;
-  SetBounds(0, 0, widthPx, heightPx);
+  // The font first: it sets the closed height the box keeps when it is placed.
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                TRUE);
+  SetBounds(0, 0, widthPx, heightPx);
   return true;
 }
 
