@@ -27,13 +27,11 @@ struct QuietReporter final : varnello::StartupReporter {
 
 // A program box would wait for a click nobody makes: each is said and closed instead.
 inline const bool kProgramBoxesAnswered = [] {
-  vtest::AnswerShownWindows(L"program message box", [](HWND hwnd) {
-    auto* box = dynamic_cast<varnello::MessageBoxForm*>(tk::Window::FromHandle(hwnd));
-    if (!box) return false;
-    std::printf("message box: %ls\n", box->Text().c_str());
-    box->CloseWithoutAnswer();
-    return true;
-  });
+  vtest::AnswerShownForms<varnello::MessageBoxForm>(
+      L"program message box", [](varnello::MessageBoxForm& box) {
+        std::printf("message box: %ls\n", box.Text().c_str());
+        box.CloseWithoutAnswer();
+      });
   return true;
 }();
 

@@ -8,14 +8,8 @@ namespace vtest {
 
 namespace {
 
-// Hands each program message box that comes up to `answer`.
 void AnswerBoxes(std::function<void(varnello::MessageBoxForm&)> answer) {
-  AnswerShownWindows(L"program message box", [answer](HWND hwnd) {
-    auto* box = dynamic_cast<varnello::MessageBoxForm*>(tk::Window::FromHandle(hwnd));
-    if (!box) return false;
-    answer(*box);
-    return true;
-  });
+  AnswerShownForms(L"program message box", std::move(answer));
 }
 
 }  // namespace

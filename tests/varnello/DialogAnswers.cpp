@@ -8,14 +8,8 @@ namespace vtest {
 
 namespace {
 
-// Hands each file command dialog that comes up to `answer`.
 void AnswerDialogs(std::function<void(varnello::FileDialog&)> answer) {
-  AnswerShownWindows(L"file dialog", [answer](HWND hwnd) {
-    auto* dialog = dynamic_cast<varnello::FileDialog*>(tk::Window::FromHandle(hwnd));
-    if (!dialog) return false;
-    answer(*dialog);
-    return true;
-  });
+  AnswerShownForms(L"file dialog", std::move(answer));
 }
 
 }  // namespace
