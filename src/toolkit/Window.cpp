@@ -194,15 +194,16 @@ void ChildPlacement::Move(HWND hwnd, int x, int y, int width, int height) {
   if (height < 0) height = 0;
   const RECT asked{x, y, x + width, y + height};
   const bool child = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
-  if (child && hwnd == hwnd_ && SameRect(asked, asked_) && SameRect(RectInParent(hwnd), kept_))
-    return;
-  // A window that fitted its own height after the last move (a drop-down combo box keeps its
-  // closed height and takes the rest as its list's) would fit it again: asked the same height,
-  // it is given the height it kept and moves once. Not when its height changed since (a new
-  // font refits a combo box): that height would be taken as a few pixels of list.
-  if (child && hwnd == hwnd_ && height == asked_.bottom - asked_.top) {
+  if (child && hwnd == hwnd_) {
     const RECT now = RectInParent(hwnd);
-    if (now.bottom - now.top == kept_.bottom - kept_.top) height = kept_.bottom - kept_.top;
+    if (SameRect(asked, asked_) && SameRect(now, kept_)) return;
+    // A window that fitted its own height after the last move (a drop-down combo box keeps its
+    // closed height and takes the rest as its list's) would fit it again: asked the same height,
+    // it is given the height it kept and moves once. Not when its height changed since (a new
+    // font refits a combo box): that height would be taken as a few pixels of list.
+    const int keptHeight = kept_.bottom - kept_.top;
+    if (height == asked_.bottom - asked_.top && now.bottom - now.top == keptHeight)
+      height = keptHeight;
   }
   MoveWindow(hwnd, x, y, width, height, TRUE);
   hwnd_ = child ? hwnd : nullptr;

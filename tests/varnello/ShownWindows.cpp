@@ -26,8 +26,8 @@ void Offer(HWND hwnd) {
     if (answer(hwnd)) break;
 }
 
-// Stands before the window's own procedure from its activation until the offer it posted comes back
-// through the window's loop.
+// Stands before the window's own procedure from its activation until the offer it posted comes
+// back through the window's loop.
 LRESULT CALLBACK OfferOnReturn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const auto old = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOldProc));
   if (msg == TheWatch().offer || msg == WM_NCDESTROY) {

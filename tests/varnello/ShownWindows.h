@@ -1,8 +1,8 @@
 #pragma once
 // Answers the program's modal windows in tests the way a user does: once they are up. Each
-// top-level window this thread shows and activates is offered to the answers set here, from inside the loop
-// that shows it, after what was queued before it (a message posted as it is activated), so the
-// program needs no hook of its own for its tests.
+// top-level window this thread shows and activates is offered to the answers set here, from
+// inside the loop that shows it, after what was queued before it (a message posted as it is
+// activated), so the program needs no hook of its own for its tests.
 #include <windows.h>
 
 #include <functional>

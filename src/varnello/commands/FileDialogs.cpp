@@ -13,7 +13,6 @@ constexpr int kFirstControlId = 1000;
 constexpr COLORREF kLightBlue = RGB(166, 202, 240);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-
 int X(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelX()); }
 int Y(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelY()); }
 
