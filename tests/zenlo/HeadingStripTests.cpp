@@ -467,6 +467,47 @@ TEST(HeadingStrip, AfterASidewaysScrollTheListingShowsWhatAFreshPaintShows) {
   }
 }
 
+// The host's "move right" on the selected Size column: its button and the Ext button trade
+// places, and the strip shows each caption once, at once, as a fresh paint would.
+TEST(HeadingStrip, AMovedHeadingLeavesNoGhostOfItsNeighbour) {
+  struct Case {
+    const char* name;
+    int button;  // the selected heading's
+    const wchar_t* direction;
+    std::vector<int> order;  // the shown buttons, left to right, after the move
+  } cases[] = {
+      {"size right", 3, L"headright", {0, 1, 4, 2, 3, 9, 10}},
+      {"ext left", 2, L"headleft", {0, 1, 4, 2, 3, 9, 10}},
+      {"modified right", 4, L"headright", {0, 1, 3, 4, 2, 9, 10}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SitedStrip s(800);
+    HWND control = s.c->Window();
+    { testsupport::ScreenPixels settle(control); }
+    Play(s.W(k.button), {{Act::Move, 20}, {Act::Down, 20}, {Act::Up, 20}});
+    ASSERT_EQ(s.c->View().Headings.ActiveButtonIndex, k.button);
+    // From a strip painted afresh: only the move may leave anything behind.
+    RedrawWindow(control, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    { testsupport::ScreenPixels settle(control); }
+    s.c->ShiftHeading(k.direction);
+    // Side by side in the new order, each one pixel right of its column's start.
+    int right = -1;
+    for (int b : k.order) {
+      SCOPED_TRACE(testing::Message() << "button " << b);
+      ASSERT_TRUE(IsWindowVisible(s.W(b)));
+      const RECT r = RectIn(s.W(b), control);
+      if (right >= 0) {
+        EXPECT_EQ(r.left, right + 1);
+      }
+      right = r.right;
+    }
+    const RECT band{0, RectIn(s.W(1), control).top, 800, RectIn(s.W(1), control).bottom};
+    EXPECT_TRUE(ShowsWhatAFreshPaintShows(control, band));
+  }
+}
+
 // Real input: the pointer jumps onto the edge from outside the button and presses at once, so
 // the button hears one move there, or none, before the press; the drag then leaves the button
 // in one move.

@@ -408,16 +408,21 @@ struct ReadListing {
     c->ListMode = mode;
     read = c->GetFolderContents(dir.Path(), true);
   }
-  // The listing box gets the size; then one geometry pass.
+  // The listing box gets the size, and the vertical bar its place over the box's right edge
+  // (90 twips in, as the layout puts it); then one geometry pass.
   void Pass(std::int32_t width, std::int32_t height, bool showFolderPressed = false) {
     c->View().BoundBoxRect.Width = width;
     c->View().BoundBoxRect.Height = height;
+    c->View().VScroll1Rect.Left = c->View().BoundBoxRect.Left + width - 90;
     c->SetFolderBoxProperties(showFolderPressed);
   }
   bool read = false;
 };
 
 constexpr std::int32_t kRow = 265;
+// The default columns' right edge in the control: colour, name, modified, size, extension and
+// file type from the edge gap on.
+constexpr std::int32_t kColumnsRight = 90 + 195 + 4005 + 1500 + 1995 + 495 + 2505;
 
 TEST(Geometry, AnEmptyListingNeedsOneColumnAndNoScrolling) {
   for (ListType type : {fbFileAndFolder, fbFile}) {
@@ -440,7 +445,8 @@ TEST(Geometry, AnEmptyListingNeedsOneColumnAndNoScrolling) {
       EXPECT_EQ(v.TopItem, 0);  // files-only: FoldersShown, which is 0 here
       if (mode == listDetails) {
         EXPECT_EQ(v.FolderBoxRect.Height, 1234);  // no item: the surface keeps its size
-        EXPECT_EQ(v.HScroll1.Max(), 9);           // and the horizontal bar its range
+        // The columns scroll sideways, with items or without.
+        EXPECT_EQ(v.HScroll1.Max(), kColumnsRight - 6000);
       } else {
         EXPECT_EQ(v.HScroll1.Max(), 0);
         EXPECT_EQ(v.FolderBoxRect.Height, 10 * kRow);
@@ -556,31 +562,66 @@ TEST(Geometry, ATreeIsAlwaysLaidOutInRows) {
   ASSERT_TRUE(l.read);
   ViewState& v = l.c->View();
   l.Pass(6000, 10 * kRow);
-  // Root plus 30 folders in rows of 10: the vertical bar scrolls, not the horizontal one.
+  // Root plus 30 folders in rows of 10: the vertical bar scrolls by rows, and the horizontal
+  // one by twips over the tree's columns (name, modified, size), not by list columns.
   EXPECT_EQ(v.VScroll1.Max(), 31 - 10);
-  EXPECT_EQ(v.HScroll1.Max(), 35000 - 6000);
-  EXPECT_EQ(v.HScroll1.LargeChange, 6000);
+  EXPECT_EQ(v.HScroll1.Max(), 90 + 4005 + 1500 + 1995 - (6000 - 90));
+  EXPECT_EQ(v.HScroll1.LargeChange, 6000 - 90);
 }
 
-TEST(Geometry, DetailsHorizontalRangeIsAFixedExtentNeverBelowZero) {
+TEST(Geometry, DetailsScrollSidewaysOnlyUntilTheLastColumnShows) {
+  // The visible width is the box's, less what the vertical bar covers when the rows scroll.
   struct Case {
-    std::int32_t width, hMax;
-  } cases[] = {{5000, 30000}, {1000, 34000}, {34000, 1000}, {40000, 0}};
+    const char* what;
+    int files;
+    std::int32_t width;
+    const wchar_t* hidden;  // a column taken out first
+    std::int32_t hMax, page;
+  } cases[] = {
+      {"rows scroll", 30, 5000, nullptr, kColumnsRight - 4910, 4910},
+      {"a narrow box", 30, 1000, nullptr, kColumnsRight - 910, 910},
+      {"a box narrower than a page step", 30, 400, nullptr, kColumnsRight - 310, 500},
+      {"columns that just fit beside the bar", 30, kColumnsRight + 90, nullptr, 0, kColumnsRight},
+      {"columns one twip too wide", 30, kColumnsRight + 89, nullptr, 1, kColumnsRight - 1},
+      {"a wide box", 30, 34000, nullptr, 0, 33910},
+      {"rows that fit leave the bar's room to the columns", 5, 5000, nullptr,
+       kColumnsRight - 5000, 5000},
+      {"a column hidden", 30, 5000, L"mnuHeadingFileType", kColumnsRight - 2505 - 4910, 4910},
+  };
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << "width " << k.width);
-    ReadListing l(fbFileAndFolder, 0, 30);
+    SCOPED_TRACE(k.what);
+    ReadListing l(fbFileAndFolder, 0, k.files);
     ASSERT_TRUE(l.read);
     ViewState& v = l.c->View();
+    if (k.hidden) v.Headings.ToggleMenu(k.hidden);
+    if (k.files <= 7) v.VScroll1Rect.Visible = false;  // a bar never shown covers nothing
     l.Pass(k.width, 7 * kRow + 10);
     EXPECT_EQ(v.HScroll1.Min(), 0);
     EXPECT_EQ(v.HScroll1.Max(), k.hMax);
-    // An arrow moves a little, the track a box's width.
+    // An arrow moves a little, the track what shows.
     EXPECT_EQ(v.HScroll1.SmallChange, 500);
-    EXPECT_EQ(v.HScroll1.LargeChange, std::max<std::int32_t>(500, k.width));
+    EXPECT_EQ(v.HScroll1.LargeChange, k.page);
     // The rest of the pass still runs.
-    EXPECT_EQ(v.VScroll1.Max(), 30 - 7);
-    EXPECT_EQ(v.VScroll1.LargeChange, 6);
+    EXPECT_EQ(v.VScroll1.Max(), k.files > 7 ? k.files - 7 : 0);
   }
+}
+
+TEST(Geometry, ANarrowerRangeTakesTheSurfaceBackWithTheBar) {
+  // Scrolled to the end, then the box grows until the columns fit: nothing is left scrolled
+  // away, neither by the bar's value nor by the surface's place.
+  ReadListing l(fbFileAndFolder, 0, 30);
+  ASSERT_TRUE(l.read);
+  ViewState& v = l.c->View();
+  l.Pass(5000, 7 * kRow);
+  ASSERT_TRUE(v.HScroll1.SetValue(v.HScroll1.Max()));
+  l.c->HScrollHasChanged();
+  ASSERT_EQ(v.FolderBoxRect.Left, -(kColumnsRight - 4910));
+  l.Pass(9000, 7 * kRow);
+  EXPECT_EQ(v.HScroll1.Value(), kColumnsRight - 8910);
+  EXPECT_EQ(v.FolderBoxRect.Left, -(kColumnsRight - 8910));
+  l.Pass(20000, 7 * kRow);
+  EXPECT_EQ(v.HScroll1.Max(), 0);
+  EXPECT_EQ(v.FolderBoxRect.Left, 0);
 }
 
 TEST(Geometry, ABoxLowerThanOneRowStillShowsOneRow) {
@@ -648,14 +689,79 @@ TEST(Geometry, ScrollingInDetailsMovesTheTopRowOrSlidesTheSurface) {
   EXPECT_EQ(l.c->ListItems()[12].DrawBottom, 12 * kRow);
 
   // The horizontal bar slides the surface and leaves the rows alone.
-  ASSERT_TRUE(v.HScroll1.SetValue(15000));
+  ASSERT_TRUE(v.HScroll1.SetValue(v.HScroll1.Max()));
   l.c->HScrollHasChanged();
-  EXPECT_EQ(v.FolderBoxRect.Left, -15000);
+  EXPECT_EQ(v.FolderBoxRect.Left, -v.HScroll1.Max());
   EXPECT_EQ(v.TopItem, 12);
   // One arrow click from the start leaves the columns in view.
   ASSERT_TRUE(v.HScroll1.SetValue(v.HScroll1.SmallChange));
   l.c->HScrollHasChanged();
   EXPECT_GT(v.FolderBoxRect.Left + v.FolderBoxRect.Width, v.BoundBoxRect.Width / 2);
+}
+
+// Dark pixels (the listing's black text) in a box of the control's window.
+int DarkIn(const testsupport::ScreenPixels& screen, RECT box) {
+  int n = 0;
+  for (int y = std::max<int>(0, box.top); y < std::min<int>(box.bottom, screen.Height()); ++y)
+    for (int x = std::max<int>(0, box.left); x < std::min<int>(box.right, screen.Width()); ++x) {
+      const COLORREF p = screen.At(x, y);
+      if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 240) ++n;
+    }
+  return n;
+}
+
+RECT BoxIn(HWND w, HWND parent) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(Geometry, ATrackClickBesideColumnsThatFitLeavesTheRowsAndHeadingsInView) {
+  // The columns' 10785 twips fit a control 900 pixels wide, with few rows or many.
+  struct Case {
+    const char* what;
+    int files;
+  } cases[] = {{"rows that fit", 3}, {"rows that scroll", 60}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TempFolder dir;
+    for (int i = 0; i < k.files; ++i) dir.File(L"file" + std::to_wstring(100 + i) + L".txt", 10);
+    testsupport::HostWindow host{940, 520};
+    ControlHolder c(fbFileAndFolder);
+    ASSERT_TRUE(c->CreateFrame(host.Handle()));
+    c->LoadSetup();
+    MoveWindow(c->Window(), 0, 0, 900, 400, TRUE);
+    ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+    c->ResizeControl(vertical);
+    ViewState& v = c->View();
+    HWND control = c->Window();
+    HWND bar = v.HScroll1.Handle();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    EXPECT_EQ(v.HScroll1.Max(), 0);
+    { testsupport::ScreenPixels settle(control); }
+
+    // A press and release in the track right of the thumb, where a page step would start.
+    RECT track;
+    GetClientRect(bar, &track);
+    const LPARAM at = MAKELPARAM(static_cast<short>(track.right * 3 / 4),
+                                 static_cast<short>(track.bottom / 2));
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(bar, WM_LBUTTONUP, 0, at);
+    tk::PumpUntil([] { return false; }, 100);
+
+    EXPECT_EQ(v.HScroll1.Value(), 0);
+    EXPECT_EQ(v.FolderBoxRect.Left, 0);
+    EXPECT_EQ(BoxIn(v.FolderBox.Handle(), v.BoundBox.Handle()).left, 0);
+    testsupport::ScreenPixels screen(control);
+    // The first row's name and the "Name" button's caption are on the screen.
+    const RECT list = BoxIn(v.BoundBox.Handle(), control);
+    EXPECT_GT(DarkIn(screen, {list.left, list.top, list.left + 150, list.top + 17}), 10);
+    HWND nameButton = c->Strip().Button(1)->Window();
+    ASSERT_TRUE(IsWindowVisible(nameButton));
+    const RECT name = BoxIn(nameButton, control);
+    EXPECT_GT(DarkIn(screen, {name.left + 4, name.top + 2, name.right - 4, name.bottom - 2}), 10);
+  }
 }
 
 TEST(Geometry, AZeroColumnWidthCountsAsOneVisibleColumn) {

@@ -94,6 +94,11 @@ struct SitedListing {
     for (int i = 0; i < 80; ++i) dir.File(L"file" + std::to_wstring(100 + i) + L".txt", 10);
     EXPECT_TRUE(c->CreateFrame(window.Handle()));
     c->LoadSetup();
+    if (type == fbFolder) {
+      // A tree shows the folder as a place the host offers.
+      c.host.Bookmarks[0] = dir.Path();
+      c->SetCurrentDrive(L"0");
+    }
     MoveWindow(c->Window(), 0, 0, 640, 420, TRUE);
     EXPECT_TRUE(c->GetFolderContents(dir.Path(), true));
     c->ResizeControl(vertical);
@@ -205,16 +210,25 @@ struct MenuWatch {
 // Real input: the pointer rests on the button until its tip shows, then clicks it; the real
 // menu runs its own loop while the tip's timers and the toolbar's hover handling go on.
 TEST(ListMode, TheToolbarsTipStaysOffTheRealMenuAfterARealClick) {
-  for (const wchar_t* key : {L"listmode", L"headings"}) {
-    SCOPED_TRACE(testing::Message() << tk::ToUtf8(key));
-    SitedListing s;
+  // Every button with a menu, on the button and on its arrow; mimic is a tree's button.
+  struct Case {
+    const wchar_t* key;
+    ListType type;
+    bool arrow;
+  } cases[] = {{L"listmode", fbFileAndFolder, false}, {L"listmode", fbFileAndFolder, true},
+               {L"headings", fbFileAndFolder, false}, {L"headings", fbFileAndFolder, true},
+               {L"mimic", fbFolder, false},           {L"mimic", fbFolder, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << tk::ToUtf8(k.key) << (k.arrow ? ", its arrow" : ""));
+    SitedListing s(k.type);
     ShowWindow(s.window.Handle(), SW_SHOW);
     SetForegroundWindow(s.window.Handle());
     const tk::Toolbar& toolbar = s.c->View().Toolbar1;
     HWND tips = reinterpret_cast<HWND>(SendMessageW(toolbar.Handle(), TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
-    const RECT button = toolbar.ButtonRect(key);
-    POINT on{button.left + 8, (button.top + button.bottom) / 2};  // the button, not its arrow
+    const RECT button = toolbar.ButtonRect(k.key);
+    ASSERT_GT(button.right, button.left) << "the button is not shown";
+    POINT on{k.arrow ? button.right - 4 : button.left + 8, (button.top + button.bottom) / 2};
     ClientToScreen(toolbar.Handle(), &on);
     INPUT beside = RealMouseAt({on.x - 3, on.y}, 0), onto = RealMouseAt(on, 0);
     SendInput(1, &beside, sizeof beside);

@@ -74,18 +74,16 @@ TEST(MultiHeadingSort, SizesCompareAsNumbersWithUnsummedFoldersFirst) {
   items.push_back(networkItem);
 
   const std::vector<std::wstring> ascending = Sorted(items, {{SortHeading::Size, false}});
-  // The two items without a number are equal; their order is the partitioning's.
-  ASSERT_EQ(ascending.size(), 10u);
-  EXPECT_EQ((std::vector<std::wstring>(ascending.begin() + 2, ascending.end())),
-            (std::vector<std::wstring>{L"summed-empty", L"nine", L"ten", L"just-under-million",
-                                       L"million", L"four-gib", L"four-gib-and-one", L"five-gib"}));
-  EXPECT_TRUE((ascending[0] == L"unsummed" && ascending[1] == L"no-size") ||
-              (ascending[0] == L"no-size" && ascending[1] == L"unsummed"));
+  // The two items without a number are equal: they keep the order they had, either way.
+  EXPECT_EQ(ascending, (std::vector<std::wstring>{L"unsummed", L"no-size", L"summed-empty",
+                                                  L"nine", L"ten", L"just-under-million",
+                                                  L"million", L"four-gib", L"four-gib-and-one",
+                                                  L"five-gib"}));
 
   const std::vector<std::wstring> descending = Sorted(items, {{SortHeading::Size, true}});
   EXPECT_EQ(descending.front(), L"five-gib");
-  EXPECT_EQ((std::vector<std::wstring>(descending.begin() + 5, descending.begin() + 8)),
-            (std::vector<std::wstring>{L"ten", L"nine", L"summed-empty"}));
+  EXPECT_EQ((std::vector<std::wstring>(descending.begin() + 5, descending.end())),
+            (std::vector<std::wstring>{L"ten", L"nine", L"summed-empty", L"unsummed", L"no-size"}));
 }
 
 TEST(MultiHeadingSort, LaterLevelsOnlyReorderRunsEqualOnEveryEarlierLevel) {
@@ -241,27 +239,28 @@ TEST(MultiHeadingSort, TreeKeysKeepEveryFolderAheadOfItsSubFoldersInEitherDirect
     items.push_back(Folder(r.path, r.level));
     items.back().SetSize(r.size);
   }
-  MultiHeadingSort sort;
-  sort.CreateTreeSortKeys(items, 0, static_cast<std::int32_t>(items.size()) - 1,
-                          SortHeading::Size);
+  // The keys are made for a direction; the tree is then put in their ascending order.
   auto order = [&](bool descending) {
+    MultiHeadingSort sort;
+    sort.CreateTreeSortKeys(items, 0, static_cast<std::int32_t>(items.size()) - 1,
+                            SortHeading::Size, descending);
     std::vector<std::pair<std::wstring, std::wstring>> keyed;
     for (const auto& it : items) keyed.emplace_back(it.TreeSortKey(), it.Name);
     // As the tree's sort compares them: segment by segment.
     std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-      return CompareTreePaths(a.first, b.first, descending) < 0;
+      return CompareTreePaths(a.first, b.first, false) < 0;
     });
     std::vector<std::wstring> names;
     for (const auto& k : keyed) names.push_back(k.second);
     return names;
   };
-  // Ties (A! and ZZTOP, 10 each) keep path order ascending.
+  // Ties (A! and ZZTOP, 10 each) keep path order in either direction.
   EXPECT_EQ(order(false), (std::vector<std::wstring>{
                               L"A!", L"ZZTOP", L"ZZTOP\\deep", L"ZZ", L"ZZ\\x", L"A",
                               L"A\\ZZTOP", L"A\\B", L"A\\B\\D", L"A\\B\\C", L"Zürich"}));
   EXPECT_EQ(order(true), (std::vector<std::wstring>{
                              L"Zürich", L"A", L"A\\B", L"A\\B\\C", L"A\\B\\D", L"A\\ZZTOP",
-                             L"ZZ", L"ZZ\\x", L"ZZTOP", L"ZZTOP\\deep", L"A!"}));
+                             L"ZZ", L"ZZ\\x", L"A!", L"ZZTOP", L"ZZTOP\\deep"}));
 }
 
 TEST(MultiHeadingSort, HeadingKeysAreKnownWithoutRegardToCase) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -254,6 +255,145 @@ int CompareOn(const std::wstring& key, const TypeListItem& a, const TypeListItem
   if (key == L"sComments") return tk::CompareText(a.Comments(), b.Comments());
   if (key == L"sFileType") return tk::CompareText(a.FileType(), b.FileType());
   return num(a.ItemColor, b.ItemColor);
+}
+
+// A listing whose items tie on every heading in groups: three sizes and extensions, two
+// dates, one attribute set and type per extension, no comments or colours; folders too.
+struct TiedListing {
+  TempFolder dir;
+  ControlHolder c;
+  TiedListing() {
+    const wchar_t* exts[] = {L".txt", L".doc", L".log"};
+    for (int i = 1; i <= 24; ++i) {
+      const std::wstring path =
+          dir.File(L"file" + std::to_wstring(i) + exts[i % 3], static_cast<std::size_t>(i % 4) * 10);
+      testsupport::SetLastWriteLocal(path, static_cast<WORD>(2020 + i % 2), 1, 2, 3, 4);
+    }
+    for (int i = 1; i <= 6; ++i) dir.Folder(L"folder" + std::to_wstring(i));
+  }
+};
+
+// The shown items follow `levels` (key, "asc"/"des"), and items equal on every level stand in
+// the order they had in `before`.
+::testing::AssertionResult KeepsTiesInOrder(const ZenloFileControl& c,
+                                            const std::vector<Level>& levels,
+                                            const std::vector<std::wstring>& before) {
+  auto place = [&](const std::wstring& name) {
+    return std::find(before.begin(), before.end(), name) - before.begin();
+  };
+  const auto& items = c.ListItems();
+  for (std::int32_t i = 1; i <= c.LastShownItem(); ++i) {
+    if (i == c.FoldersShown()) continue;  // folders end, files begin
+    const TypeListItem& a = items[static_cast<std::size_t>(i - 1)];
+    const TypeListItem& b = items[static_cast<std::size_t>(i)];
+    int order = 0;
+    for (const Level& l : levels) {
+      order = (l.order == L"des" ? -1 : 1) * CompareOn(l.key, a, b);
+      if (order != 0) break;
+    }
+    if (order > 0 || (order == 0 && place(a.Name) > place(b.Name)))
+      return ::testing::AssertionFailure()
+             << "rows " << i - 1 << " and " << i << " (" << tk::ToUtf8(a.Name) << ", "
+             << tk::ToUtf8(b.Name) << ") are out of order";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SortRequests, ItemsEqualOnEveryLevelKeepTheOrderOfThePreviousSort) {
+  TiedListing t;
+  ASSERT_TRUE(t.c->GetFolderContents(t.dir.Path(), true));
+  ASSERT_EQ(t.c->ItemCount(), 30);
+  struct Request {
+    const wchar_t* key;
+    const wchar_t* order;
+  };
+  std::vector<std::vector<Request>> cases;
+  for (const wchar_t* key : {L"sName", L"sExt", L"sSize", L"sDateLastModified", L"sDateCreated",
+                             L"sDateLastAccessed", L"sAttributes", L"sComments", L"sFileType",
+                             L"sColor"})
+    for (const wchar_t* order : {L"asc", L"des"}) cases.push_back({{key, order}});
+  cases.push_back({{L"sSize", L"asc"}, {L"sExt", L"ascadd"}});
+  cases.push_back({{L"sExt", L"des"}, {L"sDateLastModified", L"desadd"}});
+  cases.push_back({{L"sDateLastModified", L"asc"}, {L"sSize", L"desadd"}, {L"sFileType", L"ascadd"}});
+  for (const auto& requests : cases) {
+    // From either name order: ties must not come out in one of them by chance.
+    for (const wchar_t* nameOrder : {L"asc", L"des"}) {
+      std::wstring what = std::wstring(L"after names ") + nameOrder + L":";
+      for (const Request& r : requests) what += std::wstring(L" ") + r.key + L" " + r.order;
+      SCOPED_TRACE(tk::ToUtf8(what));
+      SortBy(*t.c, L"sName", nameOrder);
+      const std::vector<std::wstring> before = Names(*t.c);
+      std::vector<Level> levels;
+      for (const Request& r : requests) {
+        SortBy(*t.c, r.key, r.order);
+        const std::wstring order = std::wstring(r.order).substr(0, 3);
+        if (std::wstring(r.order).size() == 3) levels.clear();
+        levels.push_back({r.key, order});
+      }
+      ASSERT_EQ(Levels(*t.c), levels);
+      EXPECT_TRUE(KeepsTiesInOrder(*t.c, levels, before));
+      // The same request again changes nothing.
+      const std::vector<std::wstring> sorted = Names(*t.c);
+      SortBy(*t.c, requests.back().key, requests.back().order);
+      EXPECT_EQ(Names(*t.c), sorted);
+    }
+  }
+  // A re-read has no order of its own: its ties come in name order, the same at every read.
+  SortBy(*t.c, L"sName", L"des");
+  SortBy(*t.c, L"sSize", L"asc");
+  t.c->RefreshList();
+  std::vector<std::wstring> byName = Names(*t.c);
+  std::sort(byName.begin(), byName.end(),
+            [](const std::wstring& a, const std::wstring& b) { return tk::CompareText(a, b) < 0; });
+  EXPECT_TRUE(KeepsTiesInOrder(*t.c, {{L"sSize", L"asc"}}, byName));
+  const std::vector<std::wstring> read = Names(*t.c);
+  t.c->RefreshList();
+  EXPECT_EQ(Names(*t.c), read);
+  EXPECT_EQ(Marks(*t.c), (std::vector<std::wstring>{L"", L"", L"", L"asc", L"", L"", L"", L"",
+                                                    L"", L"", L""}));
+  EXPECT_TRUE(t.c.host.Messages().empty());
+}
+
+TEST(SortRequests, SiblingsEqualOnTheHeadingKeepPathOrderInATreeInEitherDirection) {
+  TempFolder dir;
+  for (const wchar_t* f : {L"b", L"a\\y", L"a\\x", L"d", L"c"}) dir.Folder(f);
+  // Dates set once every folder exists: making one changes its parent's date.
+  const struct {
+    const wchar_t* path;
+    WORD year;
+  } dates[] = {{L"a", 2020}, {L"b", 2020}, {L"c", 2019}, {L"d", 2020}, {L"a\\x", 2021}, {L"a\\y", 2021}};
+  for (const auto& d : dates) testsupport::SetLastWriteLocal(dir.Path() + d.path, d.year, 1, 2, 3, 4);
+  ControlHolder tree{fbFolder};
+  tree.host.Bookmarks[0] = dir.Path();
+  tree->SetCurrentDrive(L"0");
+  ASSERT_TRUE(tree->GetFolderContents(dir.Path(), true));
+  tree->ExpandFolder(dir.Path() + L"a", Expand);
+  auto rows = [&] {
+    std::vector<std::wstring> r;
+    for (std::int32_t i = 1; i < tree->ItemCount(); ++i)
+      r.push_back(tree->ListItems()[static_cast<std::size_t>(i)].FullPath.substr(dir.Path().size()));
+    return r;
+  };
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* order;
+    std::vector<std::wstring> rows;
+  };
+  const Case cases[] = {
+      {L"sDateLastModified", L"asc", {L"c", L"a", L"a\\x", L"a\\y", L"b", L"d"}},
+      {L"sDateLastModified", L"des", {L"a", L"a\\x", L"a\\y", L"b", L"d", L"c"}},
+      // No folder of a tree is summed: every one ties.
+      {L"sSize", L"asc", {L"a", L"a\\x", L"a\\y", L"b", L"c", L"d"}},
+      {L"sSize", L"des", {L"a", L"a\\x", L"a\\y", L"b", L"c", L"d"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(tk::ToUtf8(std::wstring(k.key) + L" " + k.order));
+    SortBy(*tree, k.key, k.order);
+    EXPECT_EQ(rows(), k.rows);
+    SortBy(*tree, k.key, k.order);
+    EXPECT_EQ(rows(), k.rows);
+  }
+  EXPECT_TRUE(tree.host.Messages().empty());
 }
 
 TEST(SortRequests, AListingPastSixteenBitIndexesSortsByEveryHeading) {

@@ -574,6 +574,9 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   bool OnFolderBoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool OnBoundBoxMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void ApplyPlacement();
+  // Details geometry: the horizontal bar's range from the shown columns and the listing's
+  // visible width.
+  void SetColumnScrollRange();
   void CreateToolbar();
   void CreateMenus();
   void SyncHeadingsMenu();
@@ -645,6 +648,7 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   std::wstring statusCaption_;
   bool enhancedMode_ = false;
   std::wstring sortDirection_ = L"asc";
+  bool asRead_ = false;  // the items are in the order read: ties on the sort levels have none
   std::int32_t defaultIndent_ = 450;
 
   // Item array and counts

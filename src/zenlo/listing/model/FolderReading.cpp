@@ -713,6 +713,7 @@ void ZenloFileControl::HandOver(ReadCall& call) {
   // The work array becomes the live one whole: nothing is copied or shrunk. The previous
   // listing goes to be released where the user does not wait for it.
   listItems_.swap(newListItems_);
+  asRead_ = true;
   if (listItems_.empty()) listItems_.resize(1);  // the placeholder; ItemCount stays 0
   ReleaseItems(std::move(newListItems_));
   newListItems_ = ItemArray();

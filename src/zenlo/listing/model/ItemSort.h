@@ -1,12 +1,15 @@
 #pragma once
 // The partitioning sort every item sort uses: middle pivot taken once, exchange on i <= j.
-// Records are exchanged whole; equal keys keep whatever order the partitioning leaves.
+// On its own it leaves equal keys in whatever order the partitioning gives; the item sorts run
+// it on a permutation whose places break ties, so they keep the order the items had.
 #include <cstdint>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace zenlo {
+
+inline int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // keyOf(item) gives the key; compare(a, b) < 0, 0, > 0. Indexes are 32-bit throughout.
 template <typename T, typename KeyOf, typename Compare>
@@ -96,9 +99,10 @@ void ApplyOrder(Items& items, std::int32_t left, const std::vector<std::int32_t>
   }
 }
 
-// The same partitioning run on a permutation of the range, then applied once: the final order
-// is exactly the one exchanging whole records would give, at a fraction of the copying. A
-// `companion` array indexed like the items, when given, is reordered with them.
+// The same partitioning run on a permutation of the range, then applied once. Equal keys keep
+// the order they had (the permutation's entries are the records' places, which break ties), in
+// either direction, so sorting twice gives the same listing. A `companion` array indexed like
+// the items, when given, is reordered with them.
 template <typename Items, typename KeyOf, typename Compare, typename C = int>
 void PartitionSortRecords(Items& items, std::int32_t left, std::int32_t right,
                           KeyOf keyOf, Compare compare, bool descending,
@@ -107,19 +111,18 @@ void PartitionSortRecords(Items& items, std::int32_t left, std::int32_t right,
   std::vector<std::int32_t> order(static_cast<std::size_t>(right - left + 1));
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = left + static_cast<std::int32_t>(k);
   PartitionSort(
-      order, 0, right - left,
-      // decltype(auto): a key given by reference stays a reference, not a copy per comparison.
-      [&](std::int32_t index) -> decltype(auto) {
-        return keyOf(items[static_cast<std::size_t>(index)]);
+      order, 0, right - left, [](std::int32_t index) { return index; },
+      [&](std::int32_t a, std::int32_t b) {
+        const int c = compare(keyOf(items[static_cast<std::size_t>(a)]),
+                              keyOf(items[static_cast<std::size_t>(b)]));
+        if (c != 0) return descending ? -c : c;
+        return CompareNumbers(a, b);
       },
-      compare,
-      descending);
+      false);
   const std::size_t base = static_cast<std::size_t>(left);
   ApplyOrder(items, base, order, left);
   if (companion && companion->size() > static_cast<std::size_t>(right))
     ApplyOrder(*companion, base, order, left);
 }
-
-inline int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace zenlo

@@ -230,9 +230,16 @@ int LevelKeys::Compare(std::int32_t a, std::int32_t b) const {
 
 void SortOffsets(std::vector<std::int32_t>& order, std::int32_t left, std::int32_t right,
                  const LevelKeys& keys, bool descending) {
+  // Offsets are the places the items had before this sort: they break ties, so equal keys keep
+  // that order in either direction and a second sort changes nothing.
   PartitionSort(
       order, left, right, [](std::int32_t offset) { return offset; },
-      [&keys](std::int32_t a, std::int32_t b) { return keys.Compare(a, b); }, descending);
+      [&keys, descending](std::int32_t a, std::int32_t b) {
+        const int c = keys.Compare(a, b);
+        if (c != 0) return descending ? -c : c;
+        return a < b ? -1 : (a > b ? 1 : 0);
+      },
+      false);
 }
 
 void MultiHeadingSort::SortRuns(const LevelKeys& keys, bool descending) {
@@ -296,7 +303,8 @@ void MultiHeadingSort::Apply(ItemArray& items, std::int32_t first,
 }
 
 void MultiHeadingSort::CreateTreeSortKeys(ItemArray& items, std::int32_t first,
-                                          std::int32_t last, SortHeading heading) {
+                                          std::int32_t last, SortHeading heading,
+                                          bool descending) {
   if (last < first) return;
   const std::int32_t n = last - first + 1;
   keys_.Build(items, first, last, heading);
@@ -310,7 +318,7 @@ void MultiHeadingSort::CreateTreeSortKeys(ItemArray& items, std::int32_t first,
     parent[static_cast<std::size_t>(k)] = open.empty() ? -1 : open.back();
     open.push_back(k);
   }
-  // Siblings in the level's ascending order; ties keep path order.
+  // Siblings in the level's order; ties keep path order in either direction.
   std::vector<std::int32_t> byParent(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) byParent[static_cast<std::size_t>(k)] = k;
   std::sort(byParent.begin(), byParent.end(), [&](std::int32_t a, std::int32_t b) {
@@ -318,7 +326,8 @@ void MultiHeadingSort::CreateTreeSortKeys(ItemArray& items, std::int32_t first,
     const std::int32_t pb = parent[static_cast<std::size_t>(b)];
     if (pa != pb) return pa < pb;
     const int c = keys_.Compare(a, b);
-    return c != 0 ? c < 0 : a < b;
+    if (c != 0) return descending ? c > 0 : c < 0;
+    return a < b;
   });
   std::vector<std::int32_t> rank(static_cast<std::size_t>(n));
   for (std::int32_t k = 0, r = 0; k < n; ++k) {

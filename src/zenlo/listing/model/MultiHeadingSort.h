@@ -2,7 +2,8 @@
 // Sorting items by heading levels. Each level's keys are built once per sort (numbers for
 // sizes, dates and colours; locale sort keys for texts, compared as bytes), the partitioning
 // runs on a permutation of the range and the records move once at the end. Later levels
-// reorder only runs that are equal on every earlier level, key by key.
+// reorder only runs that are equal on every earlier level, key by key. Items equal on every
+// level keep the order they had before the sort.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,11 +89,11 @@ class MultiHeadingSort {
                  const SortLevel* levels, std::size_t count, std::size_t firstSorted,
                  std::int32_t* follow);
 
-  // A folder tree in path order, items[first..last]: gives every item a TreeSortKey that puts
-  // siblings in the level's order (ties keep path order) and every folder directly ahead of
-  // its own sub-folders.
-  void CreateTreeSortKeys(ItemArray& items, std::int32_t first,
-                          std::int32_t last, SortHeading heading);
+  // A folder tree in path order, items[first..last]: gives every item a TreeSortKey whose
+  // ascending order puts siblings in the level's order, descending when asked (ties keep path
+  // order either way), and every folder directly ahead of its own sub-folders.
+  void CreateTreeSortKeys(ItemArray& items, std::int32_t first, std::int32_t last,
+                          SortHeading heading, bool descending = false);
 
  private:
   void SortRuns(const LevelKeys& keys, bool descending);
@@ -106,7 +107,8 @@ class MultiHeadingSort {
   LevelKeys keys_;
 };
 
-// The partitioning's pivot and exchanges on a permutation, comparing by the level keys.
+// The partitioning's pivot and exchanges on a permutation, comparing by the level keys; equal
+// keys keep the order of their offsets.
 void SortOffsets(std::vector<std::int32_t>& order, std::int32_t left, std::int32_t right,
                  const LevelKeys& keys, bool descending);
 

@@ -115,9 +115,13 @@ void ZenloFileControl::ApplyTreeSortOrder() {
     sortDirection_ = L"asc";
     if (last >= 1) QuickSortName(1, last);  // path order first: parents ahead of children
     sorter_->CurrentSortKey = slot.SortKey;
-    if (last >= 1) sorter_->CreateTreeSortKeys(listItems_, 1, last, heading);
-    sortDirection_ = slot.SortOrder;
+    // The keys carry the direction and the tree is put in their ascending order: siblings
+    // equal on the heading keep path order, descending too.
+    if (last >= 1)
+      sorter_->CreateTreeSortKeys(listItems_, 1, last, heading,
+                                  !tk::SameText(slot.SortOrder, L"asc"));
     if (last >= 1) QuickSortSpecial(1, last);
+    sortDirection_ = slot.SortOrder;
   }
   if (!slot.SortKey.empty() && heading != SortHeading::Unknown)
     SetHeadingSortMark(slot.SortKey, slot.SortOrder, L"");
@@ -144,8 +148,15 @@ void ZenloFileControl::ApplyListingSortOrder() {
   std::vector<SortLevel> levels;
   SortLevelsOfList(levels, SortOrderList::kSlots);
   const bool unsorted = levels.empty();
-  // With no level chosen yet, names ascending: the order a listing is read in is no order.
-  if (unsorted) levels.push_back({SortHeading::Name, false});
+  const std::size_t chosen = levels.size();
+  // The order a listing is read in is no order: with no level chosen yet, names ascending,
+  // and a fresh read's items equal on every level come in name order, as they would after
+  // sorting by name first. Later sorts keep the order they find.
+  const bool anyName = std::any_of(levels.begin(), levels.end(), [](const SortLevel& l) {
+    return l.Heading == SortHeading::Name;
+  });
+  if (unsorted || (asRead_ && !anyName)) levels.push_back({SortHeading::Name, false});
+  asRead_ = false;
   const std::int32_t lastShown = std::min(lastShownItem_, itemCount_ - 1);
   const std::int32_t folderEnd = std::min(foldersShown_ - 1, lastShown);
   sorter_->SortRange(listItems_, 0, folderEnd, levels.data(), levels.size(), 0, &activeItem_);
@@ -153,7 +164,7 @@ void ZenloFileControl::ApplyListingSortOrder() {
                      levels.data(), levels.size(), 0, &activeItem_);
   if (unsorted) return;
   const SortOrderList& list = view_->Sorts;
-  for (std::size_t i = 0; i < levels.size(); ++i) {
+  for (std::size_t i = 0; i < chosen; ++i) {
     const TypeSortEntry& slot = list.Slots[i];
     SetHeadingSortMark(slot.SortKey, slot.SortOrder, i == 0 ? L"" : std::to_wstring(i + 1));
     sortDirection_ = slot.SortOrder;  // the order of the last level sorted

@@ -41,7 +41,12 @@ void ZenloFileControl::DrawFolderBox() {
   tk::Pen pen;
   try {
     CalculateHeadingPositions();
-    if (!listMode) v.FolderBoxRect.Width = v.Headings.Headings[HeadingsTable::kFiller].Left;
+    if (!listMode) {
+      v.FolderBoxRect.Width = v.Headings.Headings[HeadingsTable::kFiller].Left;
+      // Columns shown, hidden or resized since the last geometry pass change how far they
+      // scroll.
+      SetColumnScrollRange();
+    }
     DCSetup();
     v.FirstVisible = v.LastVisible = -1;
     HDC dc = v.List.Dc();

@@ -1,6 +1,7 @@
 // Listing geometry and scrolling: rows and columns that fit, the first item shown, and the
 // scroll bars' ranges (32-bit, so any listing scrolls to its last row).
 #include <algorithm>
+#include <utility>
 
 #include "listing/view/HeadingStrip.h"
 #include "listing/view/ViewState.h"
@@ -65,11 +66,6 @@ void ZenloFileControl::SetFolderBoxProperties(bool ShowFolderPressed) {
       v.VScroll1.SetRange(0, 0);
       v.HScroll1.SetValue(v.TopItem);
     } else {
-      v.HScroll1.SetRange(0, std::max<std::int32_t>(0, 35000 - v.BoundBoxRect.Width));
-      // A click on an arrow moves a little and one on the track a box's width: a fixed 15000
-      // twips slid all the columns out of view at the first click.
-      v.HScroll1.SmallChange = 500;
-      v.HScroll1.LargeChange = std::max<std::int32_t>(500, v.BoundBoxRect.Width);
       if (!v.NoRoom) v.VScroll1Rect.Visible = true;
       const std::int32_t min = filesOnly ? foldersShown_ : 0;
       v.VScroll1.SetRange(min, std::max(min, lastShownItem_ + 1 - V));
@@ -86,8 +82,38 @@ void ZenloFileControl::SetFolderBoxProperties(bool ShowFolderPressed) {
     if (listGeometry) v.HScroll1.SetRange(0, 0);
     if (ltFolderListType != fbFolder) v.TopItem = filesOnly && !listGeometry ? foldersShown_ : 0;
   }
+  // Once the vertical bar is settled: it covers the listing's right edge.
+  if (!listGeometry) SetColumnScrollRange();
   v.ScrollRedrawEnabled = keepRedraw;
   ApplyPlacement();
+}
+
+void ZenloFileControl::SetColumnScrollRange() {
+  ViewState& v = *view_;
+  // The columns' right edge in the control, unscrolled: where the filler starts.
+  std::int32_t columnsRight = v.EdgeGap - tk::TwipsPerPixelX();
+  for (int slot = 0; slot < HeadingsTable::kFiller; ++slot) {
+    const TypeHeading& h = v.Headings.Headings[static_cast<std::size_t>(slot)];
+    if (h.Active) columnsRight += std::max<std::int32_t>(0, h.Width);
+  }
+  std::int32_t visible = v.BoundBoxRect.Width;
+  if (v.VScroll1Rect.Visible) visible = std::min(visible, v.VScroll1Rect.Left - v.BoundBoxRect.Left);
+  visible = std::max<std::int32_t>(0, visible);
+  // Columns that fit do not scroll; wider ones scroll until the last one's right edge shows,
+  // never further: a track click past it slid every column out of view.
+  v.HScroll1.SmallChange = 500;
+  v.HScroll1.LargeChange = std::max<std::int32_t>(500, visible);
+  // A value the new range takes back is no scroll of the user's: the host hears nothing.
+  auto change = std::move(v.HScroll1.Change);
+  v.HScroll1.Change = nullptr;
+  v.HScroll1.SetRange(0, std::max<std::int32_t>(0, columnsRight - v.BoundBoxRect.Left - visible));
+  v.HScroll1.Change = std::move(change);
+  if (-v.FolderBoxRect.Left != v.HScroll1.Value()) {
+    v.FolderBoxRect.Left = -v.HScroll1.Value();
+    ApplyPlacement();
+    DrawHeadingTitles();
+    strip_->RepaintBand();
+  }
 }
 
 void ZenloFileControl::VScrollHasChanged() {

@@ -184,9 +184,9 @@ std::int32_t HeadingStrip::ButtonWidth(int index) const {
   return (r.right - r.left) * tk::TwipsPerPixelX();
 }
 
-void HeadingStrip::MoveButton(int index, std::int32_t left, std::int32_t top, std::int32_t width) {
+bool HeadingStrip::MoveButton(int index, std::int32_t left, std::int32_t top, std::int32_t width) {
   HWND w = Button(index)->Window();
-  if (!w) return;
+  if (!w) return false;
   const int x = tk::TwipsToPixels(left, tk::TwipsPerPixelX());
   const int y = tk::TwipsToPixels(top, tk::TwipsPerPixelY());
   const int cx = Px(width);
@@ -195,8 +195,11 @@ void HeadingStrip::MoveButton(int index, std::int32_t left, std::int32_t top, st
   RECT r;
   GetWindowRect(w, &r);
   MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  if (r.left == x && r.top == y && r.right - r.left == cx && r.bottom - r.top == cy) return;
-  SetWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (r.left == x && r.top == y && r.right - r.left == cx && r.bottom - r.top == cy) return false;
+  // Painted afresh where it lands: buttons that trade places overlap on the way, and pixels
+  // carried along would show the neighbour's caption in the moved button.
+  SetWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  return true;
 }
 
 void HeadingStrip::SetButtonLeft(int index, std::int32_t left) {

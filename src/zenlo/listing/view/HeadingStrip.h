@@ -110,7 +110,8 @@ class HeadingStrip {
   // The button's place in the control, twips.
   std::int32_t ButtonLeft(int index) const;
   std::int32_t ButtonWidth(int index) const;
-  void MoveButton(int index, std::int32_t left, std::int32_t top, std::int32_t width);
+  // False when the button already stood there.
+  bool MoveButton(int index, std::int32_t left, std::int32_t top, std::int32_t width);
   void SetButtonLeft(int index, std::int32_t left);
   void SetButtonWidth(int index, std::int32_t width);
   void SetVisible(int index, bool visible);
