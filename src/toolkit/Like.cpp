@@ -1,25 +1,24 @@
 #include "toolkit/Like.h"
 
-#include <windows.h>
-
 #include "toolkit/Error.h"
+#include "toolkit/PlainText.h"
+
+#include <string_view>
 
 namespace tk {
 
 namespace {
 // One character's upper case in the user's locale, so that "é" and "É" compare equal.
-wchar_t Fold(wchar_t c) {
-  if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-  wchar_t out = c;
-  if (LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_UPPERCASE, &c, 1, &out, 1, nullptr, nullptr,
-                    0) != 1)
-    return c;
-  return out;
-}
+wchar_t Fold(wchar_t c) { return UpperChar(c); }
 // 2 where a surrogate pair starts at `at`, else 1.
-std::size_t UnitsOfCharAt(const std::wstring& text, std::size_t at) {
-  return at + 1 < text.size() && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1]) ? 2
-                                                                                                 : 1;
+std::size_t UnitsOfCharAt(std::wstring_view text, std::size_t at) {
+  return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+}
+// The folded character at `at` (of `units` units): a pair is one character, as "?" takes it.
+char32_t FoldedCharAt(std::wstring_view text, std::size_t at, std::size_t units) {
+  if (units == 1) return static_cast<char32_t>(Fold(text[at])) & 0xFFFF;
+  return 0x10000 + (((static_cast<char32_t>(text[at]) & 0xFFFF) - 0xD800) << 10) +
+         ((static_cast<char32_t>(text[at + 1]) & 0xFFFF) - 0xDC00);
 }
 }  // namespace
 
@@ -53,19 +52,24 @@ LikePattern::LikePattern(const std::wstring& pattern) {
         ++j;
       }
       t.First = ranges_.size();
+      // Characters of the list: a pair is one, as in the text.
+      const std::wstring_view list = std::wstring_view(pattern).substr(0, close);
       while (j < close) {
-        const wchar_t from = Fold(pattern[j]);
-        if (pattern[j] != L'-' && j + 2 < close && pattern[j + 1] == L'-') {
-          const wchar_t to = Fold(pattern[j + 2]);
+        const std::size_t fromUnits = UnitsOfCharAt(list, j);
+        const char32_t from = FoldedCharAt(list, j, fromUnits);
+        const std::size_t dash = j + fromUnits;
+        if (pattern[j] != L'-' && dash + 1 < close && pattern[dash] == L'-') {
+          const std::size_t toUnits = UnitsOfCharAt(list, dash + 1);
+          const char32_t to = FoldedCharAt(list, dash + 1, toUnits);
           if (to < from) {
             valid_ = false;
             break;
           }
           ranges_.push_back({from, to});
-          j += 3;
+          j = dash + 1 + toUnits;
         } else {
           ranges_.push_back({from, from});
-          ++j;
+          j = dash;
         }
       }
       if (!valid_) break;
@@ -83,24 +87,31 @@ LikePattern::LikePattern(const std::wstring& pattern) {
   }
 }
 
-bool LikePattern::TokenMatches(const Token& t, wchar_t folded) const {
+std::size_t LikePattern::Take(const Token& t, const std::wstring& text, std::size_t at) const {
+  // A literal compares unit by unit: a pair in the pattern is two literals.
+  if (t.Type == Kind::Literal) return Fold(text[at]) == t.Char ? 1 : 0;
+  const std::size_t units = UnitsOfCharAt(text, at);
+  const char32_t c = FoldedCharAt(text, at, units);
+  bool matches = false;
   switch (t.Type) {
     case Kind::AnyOne:
-      return true;
+      matches = true;
+      break;
     case Kind::Digit:
-      return folded >= L'0' && folded <= L'9';
-    case Kind::Literal:
-      return folded == t.Char;
+      matches = c >= U'0' && c <= U'9';
+      break;
     case Kind::Set: {
       bool in = false;
       for (std::size_t k = t.First; k < t.First + t.Count && !in; ++k)
-        in = folded >= ranges_[k].From && folded <= ranges_[k].To;
-      return in != t.Negated;
+        in = c >= ranges_[k].From && c <= ranges_[k].To;
+      matches = in != t.Negated;
+      break;
     }
+    case Kind::Literal:
     case Kind::AnyRun:
       break;
   }
-  return false;
+  return matches ? units : 0;
 }
 
 // Every token but the star takes exactly one character, so going back to the last star is
@@ -115,9 +126,9 @@ bool LikePattern::Matches(const std::wstring& text) const {
     if (p < nt && tokens_[p].Type == Kind::AnyRun) {
       starP = p++;
       starS = s;
-    } else if (p < nt && TokenMatches(tokens_[p], Fold(text[s]))) {
-      // "?" takes a whole character, also one written as a surrogate pair.
-      s += tokens_[p].Type == Kind::AnyOne ? UnitsOfCharAt(text, s) : 1;
+    } else if (const std::size_t taken = p < nt ? Take(tokens_[p], text, s) : 0) {
+      // "?" and a list take a whole character, also one written as a surrogate pair.
+      s += taken;
       ++p;
     } else if (starP != std::wstring::npos) {
       p = starP + 1;

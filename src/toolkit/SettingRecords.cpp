@@ -1,8 +1,6 @@
 #include "toolkit/SettingRecords.h"
 
-#include <windows.h>
-
-#include "toolkit/Text.h"
+#include "toolkit/PlainText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,16 +76,6 @@ bool Storable(const std::wstring& text) {
   return text.find_first_of(std::wstring_view(L"\"\r\n\0", 4)) == std::wstring::npos;
 }
 
-std::wstring WideOf(std::string_view bytes, UINT codePage, DWORD flags) {
-  if (bytes.empty()) return {};
-  const int n = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-  return out;
-}
-
 // UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
 void DecodeLine(std::string_view bytes, std::wstring& out) {
   // Most lines are plain ASCII, the same in UTF-8 and every ANSI code page: widened here
@@ -96,11 +84,10 @@ void DecodeLine(std::string_view bytes, std::wstring& out) {
     out.assign(bytes.begin(), bytes.end());
     return;
   }
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, 0) > 0)
-    out = WideOf(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
+  if (auto utf8 = WideOfUtf8(bytes))
+    out = std::move(*utf8);
   else
-    out = WideOf(bytes, CP_ACP, 0);
+    out = WideOfAnsi(bytes);
 }
 
 }  // namespace
@@ -395,56 +382,6 @@ std::string FormatSettingRecords(const std::vector<SettingRecord>& records) {
     out += "\r\n";
   }
   return out;
-}
-
-std::optional<std::string> ReadFileBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
-  CloseHandle(file);
-  if (!ok) return std::nullopt;
-  return bytes;
-}
-
-unsigned long ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
-  const DWORD existing = GetFileAttributesW(path.c_str());
-  if (existing != INVALID_FILE_ATTRIBUTES &&
-      (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-    return ERROR_ACCESS_DENIED;
-  const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return GetLastError();
-  DWORD error = ERROR_SUCCESS;
-  std::size_t done = 0;
-  while (error == ERROR_SUCCESS && done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
-      error = GetLastError();
-    else if (written == 0)
-      error = ERROR_DISK_FULL;
-    done += written;
-  }
-  if (error == ERROR_SUCCESS && !FlushFileBuffers(file)) error = GetLastError();
-  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
-  if (error == ERROR_SUCCESS &&
-      !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = GetLastError();
-  if (error != ERROR_SUCCESS) DeleteFileW(temp.c_str());
-  return error;
 }
 
 }  // namespace tk

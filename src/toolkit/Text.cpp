@@ -51,11 +51,13 @@ static std::wstring MapCase(const std::wstring& s, DWORD flag) {
 std::wstring UpperCase(const std::wstring& s) { return MapCase(s, LCMAP_UPPERCASE); }
 std::wstring LowerCase(const std::wstring& s) { return MapCase(s, LCMAP_LOWERCASE); }
 
-std::wstring Trim(const std::wstring& s) {
-  auto first = s.find_first_not_of(L' ');
-  if (first == std::wstring::npos) return {};
-  auto last = s.find_last_not_of(L' ');
-  return s.substr(first, last - first + 1);
+wchar_t UpperChar(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+  wchar_t out = c;
+  if (LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_UPPERCASE, &c, 1, &out, 1, nullptr, nullptr,
+                    0) != 1)
+    return c;
+  return out;
 }
 
 static std::wstring ThousandsSeparator() {
@@ -115,22 +117,23 @@ std::wstring FromUtf8(const std::string& s) {
   return out;
 }
 
-std::wstring DecodeText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (bytes.empty()) return {};
+// Nothing when the bytes do not convert (with MB_ERR_INVALID_CHARS: are not valid).
+static std::optional<std::wstring> WideOf(std::string_view bytes, UINT codePage, DWORD flags) {
+  if (bytes.empty()) return std::wstring();
   const int size = static_cast<int>(bytes.size());
-  UINT codePage = CP_UTF8;
-  DWORD flags = MB_ERR_INVALID_CHARS;
-  int n = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-  if (n <= 0) {
-    codePage = CP_ACP;
-    flags = 0;
-    n = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-  }
-  if (n <= 0) return {};
+  const int n = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
+  if (n <= 0) return std::nullopt;
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(codePage, flags, bytes.data(), size, out.data(), n);
   return out;
+}
+
+std::optional<std::wstring> WideOfUtf8(std::string_view bytes) {
+  return WideOf(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
+}
+
+std::wstring WideOfAnsi(std::string_view bytes) {
+  return WideOf(bytes, CP_ACP, 0).value_or(std::wstring());
 }
 
 std::string ToUtf8(const std::wstring& s) {

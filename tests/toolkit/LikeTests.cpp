@@ -42,6 +42,13 @@ const LikeCase kCases[] = {
     {L"a\U0001F600", L"A??", false},
     {L"\U0001F600.\U0001F600", L"?.?", true},
     {L"x\U0001F600\U0001F600", L"*?\U0001F600", true},
+    // ... and so does a list, whose own characters and ranges may be pairs too.
+    {L"\U0001F600", L"[!A]", true},
+    {L"\U0001F600b", L"[!A]B", true},
+    {L"\U0001F600", L"[\U0001F600]", true},
+    {L"\U0001F603", L"[\U0001F600-\U0001F60A]", true},
+    {L"\U0001F60B", L"[\U0001F600-\U0001F60A]", false},
+    {L"\U0001F600", L"[!\U0001F600]", false},
     // "#" is one digit, and nothing else.
     {L"7up", L"#*", true},
     {L"up7", L"#*", false},

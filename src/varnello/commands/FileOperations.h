@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/NameRules.h"
 #include "toolkit/Window.h"
 
 namespace varnello {
@@ -36,8 +37,6 @@ std::wstring ValidatePath(const std::wstring& Path);
 
 // The paths of a list in which each ends with NUL (and the list with one more).
 std::vector<std::wstring> SplitFileSpecs(const std::wstring& specs);
-// Why `name` cannot name a new folder or a renamed item; empty when it can.
-std::wstring NameProblem(const std::wstring& name);
 // Whether two paths name the same item, compared as the file system does: case-blind, with
 // short names made long.
 bool SamePath(const std::wstring& a, const std::wstring& b);

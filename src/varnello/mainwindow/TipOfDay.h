@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/TipFile.h"
 #include "toolkit/Gdi.h"
 #include "toolkit/Window.h"
 
 namespace varnello {
-
-// The tips of a tip file's bytes, one a line (UTF-8, else the ANSI code page). Empty lines are
-// tips too, but the line end that closes the last line starts none.
-std::vector<std::wstring> ReadTips(const std::string& bytes);
 
 class TipForm final : public tk::ModelessForm {
  public:

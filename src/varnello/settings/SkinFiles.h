@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/SkinColours.h"
+#include "settings/SkinFileText.h"
 #include "toolkit/SettingRecords.h"
 
 namespace varnello {
@@ -15,28 +16,13 @@ namespace varnello {
 // The skin a fresh program starts in, and the one that stands in for a missing skin.
 inline constexpr wchar_t kDefaultSkinName[] = L"Cloud 9";
 
-// The program version as a skin file records it: major, minor in four digits, revision in four.
-std::int64_t SkinVersionNumber();
-
 // The 29 records of a skin file for `colours`, in file order.
 std::vector<tk::SettingRecord> SkinFileRecords(const SkinColours& colours);
 std::string SkinFileBytes(const SkinColours& colours);
 
-// An RGB colour or one of the system's colours (0x80000000 + its index).
-bool IsSkinColourValue(std::int64_t value);
-
 // Takes the colour records of a skin file into `colours`, in file order; any other key, and
 // any value that is not a colour, changes nothing. Returns how many records were taken.
 int ApplySkinFile(std::string_view bytes, SkinColours& colours);
-
-// The skins the program protects from being changed, renamed or deleted (case-blind).
-bool IsProtectedSkin(const std::wstring& name);
-
-// Why `name` cannot name a new skin file, as a sentence for the user; nothing when it can.
-std::optional<std::wstring> SkinNameProblem(const std::wstring& name);
-
-// A name that stands for one file in the skin folder and nowhere else.
-bool IsPlainFileName(const std::wstring& name);
 
 // The folder "skins" in the program folder.
 class SkinFolder {

@@ -7,6 +7,7 @@
 //   [!list]  one character not in the list
 // Any other character, "!" and "]" outside brackets included, matches itself. "[]" matches
 // nothing (no character). An unclosed "[" or a descending range makes the pattern invalid.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ class LikePattern {
 
  private:
   enum class Kind { AnyRun, AnyOne, Digit, Literal, Set };
+  // Characters, a surrogate pair being one.
   struct Range {
-    wchar_t From;
-    wchar_t To;
+    char32_t From;
+    char32_t To;
   };
   struct Token {
     Kind Type = Kind::Literal;
@@ -35,7 +37,8 @@ class LikePattern {
     std::size_t First = 0;    // Set: its ranges in ranges_
     std::size_t Count = 0;
   };
-  bool TokenMatches(const Token& t, wchar_t folded) const;
+  // The units of `text` the token takes at `at`; 0 where it does not match.
+  std::size_t Take(const Token& t, const std::wstring& text, std::size_t at) const;
 
   std::vector<Token> tokens_;
   std::vector<Range> ranges_;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "listing/model/CsvFields.h"
 #include "listing/model/FolderPathCheck.h"
 #include "listing/model/PathText.h"
 #include "toolkit/SettingRecords.h"
@@ -31,16 +32,6 @@ const char* KindWord(sTypes type) {
   }
 }
 
-// A quoted field; a quote inside it is doubled, so that a reader does not end the field there.
-void AppendField(std::string& out, const std::wstring& text) {
-  out += '"';
-  for (char c : tk::ToUtf8(text)) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += "\",";
-}
-
 }  // namespace
 
 bool ZenloFileControl::WriteFileListing(const std::wstring& FilePath) {
@@ -58,15 +49,15 @@ bool ZenloFileControl::WriteFileListing(const std::wstring& FilePath) {
       text += '"';
       text += KindWord(item.ItemType);
       text += "\",";
-      AppendField(text, item.Name);
-      AppendField(text, item.SizeText());
-      AppendField(text, item.DateCreated());
-      AppendField(text, item.DateLastModified());
-      AppendField(text, item.DateLastAccessed());
-      AppendField(text, item.Extension());
-      AppendField(text, item.FileType());
-      AppendField(text, item.RealPath());
-      AppendField(text, item.AttributesText());
+      AppendCsvField(text, item.Name);
+      AppendCsvField(text, item.SizeText());
+      AppendCsvField(text, item.DateCreated());
+      AppendCsvField(text, item.DateLastModified());
+      AppendCsvField(text, item.DateLastAccessed());
+      AppendCsvField(text, item.Extension());
+      AppendCsvField(text, item.FileType());
+      AppendCsvField(text, item.RealPath());
+      AppendCsvField(text, item.AttributesText());
       text += std::to_string(item.Level);
       text += "\r\n";
     }
