@@ -329,9 +329,8 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
 
   // Taken away as a recycle bin takes it: under Wine a folder removed for good stays until the
   // last watch on it lets go, and the pane's two lists both watch it.
-  const std::wstring away =
-      e2e::TempBase() + L"\ts " + std::to_wstring(GetCurrentProcessId()) + L" recycled";
-  ASSERT_TRUE(MoveFileW(doomed.c_str(), away.c_str()));
+  const std::wstring away = Top(L"recycled");
+  ASSERT_TRUE(MoveFileW(doomed.c_str(), away.c_str())) << GetLastError();
   made.insert(made.begin(), away);
   EXPECT_TRUE(PaneShows(0, parent + L"\\")) << "the listing stayed on the removed folder";
   EXPECT_TRUE(WaitFor(

@@ -152,6 +152,7 @@ class RealTrees : public testing::Test {
   varnello::PaneList& Listing() { return *master->List(100); }
   // Pane 0 on `folder`, its tree showing `expanded` expanded, as the user's clicks leave it.
   void Show(const std::wstring& expanded, const std::wstring& folder) {
+    Tree().RefreshList();  // the folders made since start-up
     Tree().ExpandFolder(expanded, zenlo::Expand);
     Tree().MakeItemActive(folder);
     ASSERT_EQ(Tree().GetActiveItemPath(), folder);
@@ -202,7 +203,6 @@ TEST_F(RealTrees, APaneWhoseFolderIsGoneMovesToTheFolderAboveWithItsTree) {
     SCOPED_TRACE(c.name);
     const std::wstring doomed = top.File(L"doomed");
     ASSERT_TRUE(CreateDirectoryW(doomed.c_str(), nullptr));
-    Tree().RefreshList();
     ASSERT_NO_FATAL_FAILURE(Show(top.Path(), doomed));
     Listing().WatchStop();  // the poll is the road of the second case; it runs here by hand
     // Taken away as the recycle bin takes it (under Wine a folder removed for good stays while
