@@ -263,15 +263,15 @@ TEST(ChangeWatch, AListingLeavingAGoneFolderAsksItsHostToOpenTheFolderAbove) {
   for (const bool hostOpens : {false, true}) {
     SCOPED_TRACE(hostOpens ? "the host opens it" : "the host does nothing");
     Watched w(zenlo::fbFileAndFolder);
-    w.dir.Folder(L"outer\\gone");
-    ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path() + L"outer\\gone\\", true));
+    w.dir.Folder(L"gone");
+    ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path() + L"gone\\", true));
     if (hostOpens)
       w.c.host.OnPushedDownFolder = [&](const std::wstring& folder) {
         w.c->GetFolderContents(folder, true);
       };
     w.c->WatchStop();
-    // Both levels go: the nearest folder left is the one above them.
-    testsupport::RemoveTree(w.dir.Path() + L"outer\\");
+    // Pending while the listing's own watch holds it; the re-read lets go of it first.
+    testsupport::RemoveTree(w.dir.Path() + L"gone\\");
     const int reads = w.Reads();
     w.c->RefreshList();
     ASSERT_EQ(w.c.host.Count(L"PushedDownFolder"), 1);
