@@ -18,9 +18,10 @@ std::wstring Rect(const RECT& r) {
          std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom);
 }
 
-// Where a listing's rows and toolbar buttons stand on the screen: "row <rect> <path>" for each
-// row in view and "button <rect> <key>" for each toolbar button.
-std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
+// Where a list's rows and toolbar buttons stand on the screen: "<rowTag> <rect> <path>" for
+// each row in view and, with `buttons`, "button <rect> <key>" for each toolbar button.
+std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c, const std::wstring& rowTag = L"row",
+                          bool buttons = true) {
   std::wstring out;
   const zenlo::ViewState& v = c.View();
   RECT box{};
@@ -34,10 +35,11 @@ std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
     const int height = tk::TwipsToPixels(v.RowHeight, tk::TwipsPerPixelY());
     if (topLeft.y < 0 || topLeft.y + height > box.bottom) continue;
     ClientToScreen(v.FolderBox.Handle(), &topLeft);
-    out += L"row " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) + L" " +
-           item.FullPath + L"\n";
+    out += rowTag + L" " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) +
+           L" " + item.FullPath + L"\n";
   }
   for (const auto& b : v.Toolbar1.Buttons()) {
+    if (!buttons) break;
     if (b.Key.empty() || b.Separator) continue;
     RECT r = v.Toolbar1.ButtonRect(b.Key);
     MapWindowPoints(v.Toolbar1.Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -54,8 +56,14 @@ std::wstring DescribePanes(const Master& master) {
     if (!master.Panes[i].Loaded || master.Panes[i].Status != 0) continue;
     PaneList* listing = master.List(static_cast<short>(i + 100));
     out += L"pane " + std::to_wstring(i) + L" " + (listing ? listing->currentFolder() : L"") + L"\n";
-    if (PaneList* tree = master.List(i))
+    out += L"titletext " + master.TitleBarText(i) + L"\n";
+    if (PaneList* tree = master.List(i)) {
       for (const auto& p : tree->ShownItems()) out += L"tree " + p + L"\n";
+      for (const auto& p : tree->MarkedItems()) out += L"treemark " + p + L"\n";
+      out += L"treeactive " + tree->GetActiveItemPath() + L"\n";
+      if (const zenlo::ZenloFileControl* c = tree->Control())
+        out += ScreenPlaces(*c, L"treerow", false);
+    }
     if (listing) {
       for (const auto& p : listing->ShownItems()) out += L"list " + p + L"\n";
       for (const auto& p : listing->MarkedItems()) out += L"mark " + p + L"\n";
@@ -115,6 +123,7 @@ std::wstring DescribePanes(const Master& master) {
   };
   for (short i = 0; i < kPaneCount; ++i) place(L"titlebar " + std::to_wstring(i), master.TitleBarWindow(i));
   place(L"pathbox", master.CurrentPathWindow());
+  out += L"pathtext " + master.CurrentPathText() + L"\n";
   return out;
 }
 

@@ -19,8 +19,10 @@ constexpr ULONG_PTR kDescribePanesAnswer = 0x56524441;
 // shipped program's, and the tests remove them after a run.
 constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";
 
-// One line per shown pane ("pane <i> <folder its listing shows>"), then "tree <path>",
-// "list <path>" and "mark <path>" lines for the items its two lists show and mark, "match
+// One line per shown pane ("pane <i> <folder its listing shows>"), then "titletext <its title
+// bar's text>", "tree <path>", "treemark <path>", "treeactive <path>" and "treerow <rect>
+// <path>" lines for its tree's items, marks, active item and rows in view, then "list <path>"
+// and "mark <path>" lines for the items its listing shows and marks, "match
 // <path>" and "nomatch <path>" for its listing's compare marks, "column <list> <name>" for each
 // column its lists show, and "row" and "button" lines with the screen places of its listing's
 // rows and toolbar buttons; then
@@ -28,7 +30,8 @@ constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";
 // and a "title <pane>" line for each marked title; then
 // "menu <left> <top> <right> <bottom> <caption>" for each entry of the menu bar and "item ..."
 // likewise for each entry of a drop-down menu that is open (screen pixels); last "tip <text>"
-// while the tip of the day is open.
+// while the tip of the day is open; then the screen places of the main toolbar's buttons, the
+// title bars and the path box, and "pathtext <the path box's text>".
 std::wstring DescribePanes(const Master& master);
 
 // The report window of a running program; it answers while `app` has a main window.

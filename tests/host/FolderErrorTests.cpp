@@ -114,6 +114,7 @@ TEST_F(ErrorHost, AListedFolderThatVanishesGivesWayToItsParentWithANotice) {
   list->RefreshList();
   EXPECT_TRUE(host.Messages.empty());  // a notice in the status line, not a box
   EXPECT_EQ(list->currentFolder(), scratch.Path());
+  EXPECT_EQ(host.PushedDown, std::vector<std::wstring>{scratch.Path()});  // the pane follows
   ASSERT_EQ(list->ItemCount(), 1);
   EXPECT_EQ(list->ListItems()[0].Name, L"kept.txt");
   EXPECT_NE(list->StatusGet().find(L"\"" + name + L"\" no longer exists"), std::wstring::npos)

@@ -37,6 +37,7 @@ void FakeHost::PushedNewFolder2() { Record(L"PushedNewFolder2"); }
 void FakeHost::PushedUpFolder(std::wstring&, std::wstring&) { Record(L"PushedUpFolder"); }
 void FakeHost::PushedDownFolder(std::wstring& currentFolder, std::wstring& parentFolder) {
   Record(L"PushedDownFolder", currentFolder + L"|" + parentFolder);
+  if (OnPushedDownFolder) OnPushedDownFolder(currentFolder);
 }
 void FakeHost::PushedUpFolder2() { Record(L"PushedUpFolder2"); }
 void FakeHost::DragStart() { Record(L"DragStart"); }

@@ -23,6 +23,7 @@ class FakeHost : public zenlo::ZenloFileControlEvents {
   // Scripted reactions (run after the event is recorded).
   std::function<void()> OnClick;
   std::function<void()> OnForceQuit;
+  std::function<void(const std::wstring& currentFolder)> OnPushedDownFolder;
   std::function<void(const std::wstring&)> OnMessage;
   std::function<void(const std::wstring& strSource, const std::wstring& strSourceText,
                      const std::wstring& operation)>

@@ -66,7 +66,7 @@ class RecordingList final : public varnello::PaneList {
   void ChangeNoticeClear() override { Log(L"ChangeNoticeClear"); }
   void SetCancelled(bool v) override;
   bool Reading() const override { return ReadingNow; }
-  std::vector<std::wstring> ShownItems() const override { return {}; }
+  std::vector<std::wstring> ShownItems() const override { return Shown; }
   void StopOD() override;
   void ResizeControl(zenlo::Orient) override { Log(L"ResizeControl"); }
   void ClearTempGraphics() override { Log(L"ClearTempGraphics"); }
@@ -91,7 +91,10 @@ class RecordingList final : public varnello::PaneList {
   void WatchResume() override { Log(L"WatchResume"); }
   void TestSound() override;
   bool GetHeadingValue(const std::wstring& column) const override;
-  void RefreshList() override { Log(L"RefreshList"); }
+  void RefreshList() override {
+    Log(L"RefreshList");
+    if (OnRefresh) OnRefresh();
+  }
 
   zenlo::EnumListMode GetListMode() const override { return Mode; }
   std::wstring CurrentDriveLetter() const override { return Drive; }
@@ -155,6 +158,9 @@ class RecordingList final : public varnello::PaneList {
 
   std::int32_t ActiveItemLevel = 1;
   std::wstring ActiveItemPath;
+  // The items the list shows, and what a re-read does (a tree finding a new folder).
+  std::vector<std::wstring> Shown;
+  std::function<void()> OnRefresh;
   std::map<std::wstring, bool> Headings;  // columns shown; others are not
 
   // The remembered view, as the real control keeps it.

@@ -367,10 +367,12 @@ TEST_F(MasterTest, FolderButtonsMoveThePanesTree) {
   master->Panes[1].CurrentFolder = L"C:\\a\\b\\";
   master->UpdateChildPane(1);
   std::wstring current = L"C:\\a\\b\\c", parent = L"C:\\a\\b";
+  lists[1].Shown = {L"C:\\", L"C:\\a", L"C:\\a\\b", L"C:\\a\\b\\c"};
   size_t from = lists.Log.Calls.size();
   master->List_PushedDownFolder(101, current, parent);
   EXPECT_EQ(CallsSince(lists.Log, from),
             (std::vector<std::wstring>{L"1:ExpandFolder(C:\\a\\b,1)", L"1:MakeItemActive(C:\\a\\b\\c)"}));
+  lists[1].Shown.clear();
 
   struct Case {
     const wchar_t* title;

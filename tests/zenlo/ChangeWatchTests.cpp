@@ -257,6 +257,36 @@ TEST(ChangeWatch, AListedFolderGoneUnseenByItsWatchIsLeftForTheNearestParent) {
   });
 }
 
+// The listing asks its host to open the folder it moves to, as a double click does, so that
+// the host's pane follows it there; a host that opens it makes that the one read of it.
+TEST(ChangeWatch, AListingLeavingAGoneFolderAsksItsHostToOpenTheFolderAbove) {
+  for (const bool hostOpens : {false, true}) {
+    SCOPED_TRACE(hostOpens ? "the host opens it" : "the host does nothing");
+    Watched w(zenlo::fbFileAndFolder);
+    w.dir.Folder(L"gone");
+    ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path() + L"gone\\", true));
+    if (hostOpens)
+      w.c.host.OnPushedDownFolder = [&](const std::wstring& folder) {
+        w.c->GetFolderContents(folder, true);
+      };
+    w.c->WatchStop();
+    // Pending while the listing's own watch holds it; the re-read lets go of it first.
+    testsupport::RemoveTree(w.dir.Path() + L"gone\\");
+    const int reads = w.Reads();
+    w.c->RefreshList();
+    ASSERT_EQ(w.c.host.Count(L"PushedDownFolder"), 1);
+    for (const auto& e : w.c.host.Events) {
+      if (e.Name != L"PushedDownFolder") continue;
+      EXPECT_EQ(e.Text.rfind(w.dir.Path() + L"|", 0), 0u) << testing::PrintToString(e.Text);
+    }
+    EXPECT_EQ(w.c->currentFolder(), w.dir.Path());
+    EXPECT_EQ(w.Reads(), reads + 1);
+    EXPECT_EQ(w.c->StatusGet().rfind(L"\"gone\" no longer exists; the folder above it is shown.", 0),
+              0u)
+        << testing::PrintToString(w.c->StatusGet());
+  }
+}
+
 TEST(ChangeWatch, ATickWhoseRefreshReadNothingKeepsTheWatchRunning) {
   // A tree without a place re-reads nothing when its watched folder changes.
   Watched w(zenlo::fbFolder);

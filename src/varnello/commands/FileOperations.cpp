@@ -305,6 +305,9 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
     Tell(L"No files selected for this operation.");
     return;
   }
+  const std::vector<std::wstring> levels =
+      TreeLevelsTouched(sources, code == FO_MOVE || code == FO_DELETE,
+                        code == FO_MOVE || code == FO_COPY ? DestFolder : std::wstring());
   const bool activeDeleted = code == FO_DELETE && SourceListIndex >= 0 &&
                              SourceListIndex < 100 && ActiveFolderAmong(SourceListIndex, sources);
   if (code == FO_MOVE || code == FO_COPY) {
@@ -363,6 +366,7 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
     if (dest) dest->WatchStart();
     if (source) source->WatchStart();
   }
+  m_.FolderLevelsChanged(levels);
 }
 
 std::vector<std::wstring> FileOperations::TargetsIn(const std::wstring& folder,
@@ -460,6 +464,7 @@ void FileOperations::DeleteItems(bool Permanent) {
   m_.currOperation.clear();
   const std::vector<std::wstring> sources = SplitFileSpecs(list->FileSpecs());
   if (sources.empty()) return;
+  const std::vector<std::wstring> levels = TreeLevelsTouched(sources, true);
   // To the recycle bin after the shell's own question, or for good after ours.
   WORD flags = FOF_ALLOWUNDO | FOF_NOERRORUI;
   if (Permanent) {
@@ -484,6 +489,7 @@ void FileOperations::DeleteItems(bool Permanent) {
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
     m_.MoveFocusUpOneFolder(clicked);
   }
+  m_.FolderLevelsChanged(levels);
 }
 
 void FileOperations::RequestDelete(bool Permanent) {
@@ -553,6 +559,7 @@ void FileOperations::DuplicateItems(const std::vector<std::wstring>& asPaths,
   Master::BusyScope busy(m_);
   tk::HourglassPointer hourglass;
   try {
+    const std::vector<std::wstring> levels = TreeLevelsTouched(asPaths, true);
     std::wstring failures;
     for (const auto& path : asPaths) {
       std::wstring target = DuplicatePath(path, stamp);
@@ -566,6 +573,7 @@ void FileOperations::DuplicateItems(const std::vector<std::wstring>& asPaths,
                                 : tk::SystemErrorText(ERROR_CANCELLED)) +
                     L"\r\n";
     }
+    m_.FolderLevelsChanged(levels);
     if (!failures.empty())
       Tell(L"There was an error duplicating the following items:\r\n\r\n" + failures);
   } catch (...) {
@@ -597,6 +605,8 @@ void FileOperations::CreateNewFolder(bool UseActiveFolder) {
             Tell(L"Sorry, you cannot make a new folder here.\r\n\r\nThe system returned the "
                  L"following message:\r\n\r\n     " +
                  tk::SystemErrorText(GetLastError()));
+          } else {
+            m_.FolderLevelsChanged({folder});
           }
         }
       }
@@ -629,6 +639,7 @@ void FileOperations::RenameItem(bool UseActive) {
       } else {
         list->WatchStop();
         if (RenameOnDisk(path + oldName, path + name)) {
+          if (IsFolder(path + name)) m_.FolderLevelsChanged({path});
           list->RefreshList();
         } else {
           Tell(L"Sorry, the renaming could not be performed.\r\n\r\nThe system returned the "

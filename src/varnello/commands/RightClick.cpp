@@ -93,8 +93,12 @@ void RightClickCommands::RunChoice(const MenuChoice& choice, const CommandItems&
     if (!items.Paths.empty()) m_.ClipboardPaste(MenuPasteFolder(items, forFolder));
   } else if (k == L"delete") {
     // The shell deleted a folder named alone itself.
-    if (!forFolder) m_.FileCommands().DeleteItems(false);
-    else if (PaneList* list = m_.ClickedList()) list->RefreshList();
+    if (!forFolder) {
+      m_.FileCommands().DeleteItems(false);
+    } else {
+      if (PaneList* list = m_.ClickedList()) list->RefreshList();
+      m_.FolderLevelsChanged({GetFolderPath(RemoveRightSlash(items.Paths.front()))});
+    }
   } else if (k == L"rename") {
     m_.RenameItem(false);
   } else if (k == L"commandline") {

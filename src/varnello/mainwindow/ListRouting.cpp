@@ -52,10 +52,15 @@ void Master::List_MouseMoveBasic(short index) {
 
 void Master::List_PushedDownFolder(short index, std::wstring& currentFolder,
                                    std::wstring& parentFolder) {
-  PaneList* tree = List(PaneOf(index));
-  if (!tree) return;
-  tree->ExpandFolder(parentFolder, zenlo::Expand);
-  tree->MakeItemActive(currentFolder);
+  const short pane = PaneOf(index);
+  if (!ValidPane(pane)) return;
+  BusyScope busy(*this);
+  treeLevels_.Open(pane, currentFolder, parentFolder);
+}
+
+void Master::FolderLevelsChanged(const std::vector<std::wstring>& folders) {
+  BusyScope busy(*this);
+  treeLevels_.Changed(folders);
 }
 
 void Master::List_PushedUpFolder2(short index) { MoveFocusUpOneFolder(index); }

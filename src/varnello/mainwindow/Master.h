@@ -36,6 +36,7 @@
 #include "mainwindow/WindowResize.h"
 #include "mainwindow/StartupReporter.h"
 #include "mainwindow/TipOfDay.h"
+#include "mainwindow/TreeLevels.h"
 #include "settings/SettingsStore.h"
 #include "settings/SkinColours.h"
 #include "settings/Skins.h"
@@ -310,6 +311,9 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   }
   static std::wstring ValidatePath(const std::wstring& Path) { return varnello::ValidatePath(Path); }
   FileOperations& FileCommands() { return *fileOps_; }
+  // The program's own commands changed the sub-folders of `folders` (see TreeLevelsTouched):
+  // every shown tree that shows one of them reads its folders again.
+  void FolderLevelsChanged(const std::vector<std::wstring>& folders);
 
   // ---- Active pane, title bars, keys and the wheel (ListRouting.cpp) ----
   void ColourTitleBar(short index);
@@ -454,6 +458,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   bool unloaded_ = false;
   bool endingSession_ = false;
   SettingsStore settings_{*this};
+  TreeLevels treeLevels_{*this};
   std::unique_ptr<FileOperations> fileOps_ = std::make_unique<FileOperations>(*this);
   std::unique_ptr<ClipboardCommands> clipboard_ = std::make_unique<ClipboardCommands>(*this);
   std::unique_ptr<KeyCommands> keys_ = std::make_unique<KeyCommands>(*this);

@@ -25,6 +25,9 @@ class ZenloFileControlEvents {
   virtual void PushedNewFolder(std::wstring& currentFolder, std::wstring& parentFolder) = 0;
   virtual void PushedNewFolder2() = 0;
   virtual void PushedUpFolder(std::wstring& currentFolder, std::wstring& parentFolder) = 0;
+  // The host is to open currentFolder in its pane: a folder double-clicked in a listing, or
+  // the folder a listing moved to when the one it showed was gone (the listing reads it itself
+  // unless the host's handler did).
   virtual void PushedDownFolder(std::wstring& currentFolder, std::wstring& parentFolder) = 0;
   virtual void PushedUpFolder2() = 0;
   virtual void DragStart() = 0;

@@ -2,6 +2,7 @@
 #include "listing/CallGuard.h"
 #include "listing/model/ChangeWatch.h"
 #include "listing/model/FolderPathCheck.h"
+#include "listing/model/PathText.h"
 #include "listing/view/ViewState.h"
 #include "toolkit/Text.h"
 #include "zenlo/ZenloFileControl.h"
@@ -49,9 +50,21 @@ void ZenloFileControl::RefreshList() {
       }
     }
   }
-  SaveSelectedPaths();
-  std::wstring networkObject;
-  GetFolderContents(path, true, defaultIndent_, sDefault, false, networkObject, true);
+  if (!goneNotice.empty()) {
+    // The host is asked to open the folder that is left, as after a double click: its pane's
+    // title and tree follow the listing there, and its read is the one read of that folder.
+    std::wstring opened = path;
+    std::wstring above = ParentFolder(opened);
+    if (above.empty() || (above.size() >= 2 && above.compare(above.size() - 2, 2, L":\\") == 0))
+      above = opened;
+    RaiseHost([&](ZenloFileControlEvents& s) { s.PushedDownFolder(opened, above); });
+    if (closing_) return;
+  }
+  if (goneNotice.empty() || !SameFolderPath(currentFolder_, path)) {
+    SaveSelectedPaths();
+    std::wstring networkObject;
+    GetFolderContents(path, true, defaultIndent_, sDefault, false, networkObject, true);
+  }
   if (closing_ || goneNotice.empty()) return;
   view_->StatusNotice = goneNotice;
   UpdateStatus(true);

@@ -1,0 +1,122 @@
+#include "mainwindow/TreeLevels.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "commands/FileOperations.h"
+#include "mainwindow/Master.h"
+#include "toolkit/PathText.h"
+#include "toolkit/Text.h"
+
+namespace varnello {
+
+namespace {
+
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+  return tk::SameText(RemoveRightSlash(a), RemoveRightSlash(b));
+}
+
+bool Shows(const std::vector<std::wstring>& shown, const std::wstring& folder) {
+  return std::any_of(shown.begin(), shown.end(),
+                     [&](const std::wstring& s) { return SameFolder(s, folder); });
+}
+
+// A folder path that names nothing any more (or a file now). Places that are no folder path
+// (the network's own levels) are never gone.
+bool Gone(const std::wstring& path) {
+  if (path.size() < 2 || path[0] == L'*') return false;
+  std::wstring folder = path;
+  if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+  const DWORD attributes = GetFileAttributesW(tk::LongPathForm(folder).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// "C:\a\b" -> "C:\a\"; "C:\a" -> "C:\"; empty above a root.
+std::wstring Above(const std::wstring& path) {
+  const std::wstring above = GetFolderPath(RemoveRightSlash(path));
+  return above.size() < path.size() && !SameFolder(above, path) ? above : std::wstring();
+}
+
+}  // namespace
+
+std::vector<std::wstring> TreeLevelsTouched(const std::vector<std::wstring>& items, bool parents,
+                                            const std::wstring& into) {
+  std::vector<std::wstring> levels;
+  auto add = [&](const std::wstring& folder) {
+    if (folder.empty()) return;
+    for (const auto& l : levels)
+      if (SameFolder(l, folder)) return;
+    levels.push_back(folder);
+  };
+  bool anyFolder = false;
+  for (const auto& item : items) {
+    if (!IsFolder(item)) continue;
+    anyFolder = true;
+    if (parents) add(Above(item));
+  }
+  if (anyFolder) add(into);
+  return levels;
+}
+
+void TreeLevels::Changed(const std::vector<std::wstring>& folders) {
+  if (folders.empty()) return;
+  for (short i = 0; i < kPaneCount; ++i) {
+    if (!m_.Panes[i].Loaded || m_.Panes[i].Status != 0) continue;
+    PaneList* tree = m_.List(i);
+    if (!tree) continue;
+    const std::vector<std::wstring> shown = tree->ShownItems();
+    const bool touched = std::any_of(folders.begin(), folders.end(),
+                                     [&](const std::wstring& f) { return Shows(shown, f); });
+    if (touched || Gone(tree->GetActiveItemPath())) Reread(i);
+  }
+}
+
+void TreeLevels::Reread(short pane) {
+  PaneList* tree = m_.List(pane);
+  if (!tree) return;
+  const std::wstring active = tree->GetActiveItemPath();
+  if (Gone(active)) {
+    // Left to itself the tree would fall back to its root and take the pane there.
+    const std::vector<std::wstring> shown = tree->ShownItems();
+    for (std::wstring up = Above(active); !up.empty(); up = Above(up)) {
+      if (Gone(up) || !Shows(shown, up)) continue;
+      tree->MakeItemActive(up);
+      break;
+    }
+    tree = m_.List(pane);
+    if (!tree) return;
+  }
+  tree->RefreshList();
+}
+
+void TreeLevels::Open(short pane, const std::wstring& folder, const std::wstring& parent) {
+  PaneList* tree = m_.List(pane);
+  PaneList* listing = m_.List(static_cast<short>(pane + 100));
+  if (!tree || !listing) return;
+  if (Gone(tree->GetActiveItemPath())) {
+    Reread(pane);
+    // The pane followed its tree to the folder asked for: nothing more to open.
+    if (SameFolder(tree->GetActiveItemPath(), folder) &&
+        SameFolder(listing->currentFolder(), folder) &&
+        SameFolder(m_.Panes[pane].CurrentFolder, folder))
+      return;
+  }
+  tree->ExpandFolder(parent, zenlo::Expand);
+  if (!Shows(tree->ShownItems(), folder)) {
+    // Made after the tree last read that level: the level is read again.
+    tree->RefreshList();
+    tree->ExpandFolder(parent, zenlo::Expand);
+  }
+  if (Shows(tree->ShownItems(), folder)) {
+    tree->MakeItemActive(folder);
+    return;
+  }
+  // Out of the tree's reach (a place the listing chose itself): the listing opens it alone.
+  m_.Panes[pane].CurrentFolder = tk::AddTrailingBackslash(folder);
+  m_.UpdateChildPane(pane);
+}
+
+}  // namespace varnello
