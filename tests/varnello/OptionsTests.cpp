@@ -155,28 +155,31 @@ TEST_F(OptionsTest, EachPageStandsInAFrameCaptionedWithItsName) {
     EXPECT_TRUE(inside(w->Handle(), speed));
 }
 
-// The limit's box shows its default whole, the caret after it, without scrolling it away.
-TEST_F(OptionsTest, TheLimitBoxIsWideEnoughForItsDefault) {
+// The limit's box shows its default whole, and a limit of five digits too, each with the caret
+// after it and without scrolling its first digit away.
+TEST_F(OptionsTest, TheLimitBoxShowsItsDefaultAndAFiveDigitLimitWhole) {
   options->ShowOptions(2);
   const HWND box = options->txtNumColor.Handle();
-  const std::wstring text = options->txtNumColor.Text();
-  ASSERT_EQ(text, L"50");
-  const int length = static_cast<int>(text.size());
-  SendMessageW(box, EM_SETSEL, length, length);
-  SendMessageW(box, EM_SCROLLCARET, 0, 0);
-  RECT format{};
-  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  HDC dc = GetDC(box);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), length, &size);
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  const int caret = 2;
-  EXPECT_GE(format.right - format.left, size.cx + caret);
-  // The first digit still stands at the left edge of the text.
-  const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
-  EXPECT_GE(static_cast<short>(LOWORD(first)), format.left);
+  EXPECT_EQ(options->txtNumColor.Text(), L"50");
+  for (const std::wstring text : {L"50", L"99999"}) {
+    SCOPED_TRACE(tk::ToUtf8(text));
+    options->txtNumColor.SetText(text);
+    const int length = static_cast<int>(text.size());
+    SendMessageW(box, EM_SETSEL, length, length);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    RECT format{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    const int caret = 2;
+    EXPECT_GE(format.right - format.left, size.cx + caret);
+    const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+    EXPECT_GE(static_cast<short>(LOWORD(first)), format.left);
+  }
 }
 
 TEST_F(OptionsTest, ApplyReadsTheLimitStrictlyAndSendsTrackingToListingsOnly) {
