@@ -224,6 +224,8 @@ struct MenuWatch {
 TEST_F(MasterTest, TheToolbarsTipStaysOffTheMenusOfTheMenuBar) {
   StartUp();
   master->Show();
+  // The window on top of all others, so the pointer rests on its toolbar.
+  SetWindowPos(master->Handle(), HWND_TOPMOST, 100, 100, 900, 600, SWP_SHOWWINDOW);
   SetForegroundWindow(master->Handle());
   const tk::Toolbar& toolbar = master->Toolbar1();
   HWND tips = reinterpret_cast<HWND>(SendMessageW(toolbar.Handle(), TB_GETTOOLTIPS, 0, 0));
@@ -231,11 +233,17 @@ TEST_F(MasterTest, TheToolbarsTipStaysOffTheMenusOfTheMenuBar) {
   const RECT button = toolbar.ButtonRect(L"headleft");
   POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
   ClientToScreen(toolbar.Handle(), &on);
-  SetCursorPos(on.x - 3, on.y);
-  tk::PumpUntil([] { return false; }, 100);
-  SetCursorPos(on.x, on.y);
-  ASSERT_TRUE(tk::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 3000))
-      << "the tip never showed on hover";
+  ASSERT_TRUE(tk::PumpUntil([&] { return WindowFromPoint(on) == toolbar.Handle(); }, 3000))
+      << "the toolbar is not on top";
+  auto hover = [&] {
+    SetCursorPos(0, 0);
+    tk::PumpUntil([] { return false; }, 100);
+    SetCursorPos(on.x - 3, on.y);
+    tk::PumpUntil([] { return false; }, 100);
+    SetCursorPos(on.x, on.y);
+    return tk::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 3000);
+  };
+  ASSERT_TRUE(hover()) << "the tip never showed on hover";
   MenuWatch::tips = tips;
   MenuWatch::ticks = 0;
   MenuWatch::menuSeen = MenuWatch::tipOverMenu = false;
@@ -246,11 +254,9 @@ TEST_F(MasterTest, TheToolbarsTipStaysOffTheMenusOfTheMenuBar) {
   EXPECT_TRUE(MenuWatch::menuSeen) << "no menu dropped down";
   EXPECT_FALSE(MenuWatch::tipOverMenu);
   // Once the menu is gone the buttons show their tips again.
-  SetCursorPos(on.x - 3, on.y);
-  tk::PumpUntil([] { return false; }, 100);
-  SetCursorPos(on.x, on.y);
-  EXPECT_TRUE(tk::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 3000));
+  EXPECT_TRUE(hover());
   SetCursorPos(0, 0);
+  SetWindowPos(master->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TEST_F(MasterTest, MenuBarBrushIsReplacedAndTheOldOneFreed) {
