@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "toolkit/ToolbarTips.h"
+
 namespace tk {
 
 bool ComboBox::Create(HWND parent, int widthPx, int heightPx) {
@@ -182,6 +184,14 @@ int Toolbar::PreferredHeight() const {
   if (!Handle()) return 0;
   const LRESULT size = SendMessageW(Handle(), TB_GETBUTTONSIZE, 0, 0);
   return HIWORD(size) + 4;
+}
+
+void SetToolbarTipsQuiet(HWND toolbar, bool quiet) {
+  HWND tips = toolbar ? reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0))
+                      : nullptr;
+  if (!tips) return;
+  if (quiet) SendMessageW(tips, TTM_POP, 0, 0);
+  SendMessageW(tips, TTM_ACTIVATE, quiet ? FALSE : TRUE, 0);
 }
 
 bool Toolbar::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -298,9 +298,10 @@ TEST_F(RealCommandTest, TheCommandLineStartsAProgramInThePanesFolder) {
   SetFocus(edit);
   PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
   const std::wstring written = pane + L"\\note.opened";
-  EXPECT_TRUE(tk::PumpUntil([&] { return GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
+  // The marker exists, empty and locked, a moment before its folder is written into it.
+  std::string bytes;
+  EXPECT_TRUE(tk::PumpUntil([&] { return !(bytes = ReadFile(written)).empty(); }, 15000))
       << "the program did not write its marker";
-  const std::string bytes = ReadFile(written);
   const std::wstring where(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
   EXPECT_EQ(_wcsicmp(where.c_str(), pane.c_str()), 0) << Narrow(where);
   // The line stays in the box, trimmed, for the next Enter.

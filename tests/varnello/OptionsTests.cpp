@@ -104,6 +104,84 @@ TEST_F(OptionsTest, TabLabelsSwapThePagesAndHoverOnlyOverTheOtherPage) {
   EXPECT_TRUE(tk::SameRect(before, tk::RectInParent(options->chk[0].Handle())));
 }
 
+// The two pages stand in frames captioned with their names, each holding its page's controls;
+// the shown page's frame is in view, the other's beyond the right edge.
+TEST_F(OptionsTest, EachPageStandsInAFrameCaptionedWithItsName) {
+  auto frame = [&](const wchar_t* caption) -> HWND {
+    for (HWND c = GetWindow(options->Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      wchar_t cls[32] = L"", text[64] = L"";
+      GetClassNameW(c, cls, 32);
+      GetWindowTextW(c, text, 64);
+      const LONG_PTR style = GetWindowLongPtrW(c, GWL_STYLE);
+      if (std::wstring(cls) == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX &&
+          std::wstring(text) == caption && IsWindowVisible(c))
+        return c;
+    }
+    return nullptr;
+  };
+  auto inside = [](HWND inner, HWND outer) {
+    const RECT i = tk::RectInParent(inner), o = tk::RectInParent(outer);
+    return i.left > o.left && i.top > o.top && i.right < o.right && i.bottom < o.bottom;
+  };
+  const HWND general = frame(L"General"), speed = frame(L"Speed");
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(speed, nullptr);
+  RECT client{};
+  GetClientRect(options->Handle(), &client);
+  const int tx = tk::TwipsPerPixelX(), ty = tk::TwipsPerPixelY();
+  const RECT place{tk::TwipsToPixels(1920, tx), tk::TwipsToPixels(210, ty),
+                   tk::TwipsToPixels(1920, tx) + tk::TwipsToPixels(4125, tx),
+                   tk::TwipsToPixels(210, ty) + tk::TwipsToPixels(5460, ty)};
+  struct Page {
+    long Number;
+    HWND Shown, Hidden;
+  };
+  for (const Page& p : {Page{1, general, speed}, Page{2, speed, general}, Page{1, general, speed}}) {
+    SCOPED_TRACE(testing::Message() << "page " << p.Number);
+    options->ShowOptions(p.Number);
+    const RECT shown = tk::RectInParent(p.Shown), hidden = tk::RectInParent(p.Hidden);
+    EXPECT_TRUE(tk::SameRect(shown, place)) << vtest::Describe(shown);
+    EXPECT_GE(hidden.left, client.right);
+    EXPECT_EQ(hidden.right - hidden.left, shown.right - shown.left);
+    EXPECT_EQ(hidden.bottom - hidden.top, shown.bottom - shown.top);
+  }
+  for (tk::Window* w : {static_cast<tk::Window*>(&options->chkNotifyFold),
+                        static_cast<tk::Window*>(&options->optMin[1]),
+                        static_cast<tk::Window*>(&options->chkDefaultMoveOrCopy)})
+    EXPECT_TRUE(inside(w->Handle(), general));
+  for (tk::Window* w : {static_cast<tk::Window*>(&options->chk[0]),
+                        static_cast<tk::Window*>(&options->chk[5]),
+                        static_cast<tk::Window*>(&options->txtNumColor)})
+    EXPECT_TRUE(inside(w->Handle(), speed));
+}
+
+// The limit's box shows its default whole, and a limit of five digits too, each with the caret
+// after it and without scrolling its first digit away.
+TEST_F(OptionsTest, TheLimitBoxShowsItsDefaultAndAFiveDigitLimitWhole) {
+  options->ShowOptions(2);
+  const HWND box = options->txtNumColor.Handle();
+  EXPECT_EQ(options->txtNumColor.Text(), L"50");
+  for (const std::wstring text : {L"50", L"99999"}) {
+    SCOPED_TRACE(tk::ToUtf8(text));
+    options->txtNumColor.SetText(text);
+    const int length = static_cast<int>(text.size());
+    SendMessageW(box, EM_SETSEL, length, length);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    RECT format{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    const int caret = 2;
+    EXPECT_GE(format.right - format.left, size.cx + caret);
+    const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+    EXPECT_GE(static_cast<short>(LOWORD(first)), format.left);
+  }
+}
+
 TEST_F(OptionsTest, ApplyReadsTheLimitStrictlyAndSendsTrackingToListingsOnly) {
   struct Case {
     const wchar_t* typed;

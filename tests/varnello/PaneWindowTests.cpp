@@ -416,13 +416,14 @@ TEST_F(PaneWindowTest, DisplayModeSwitchesAreIdempotent) {
 
   // Auto-expand.
   master->Options.ActivePane = 1;
+  const float before = master->Panes[1].PercentHeightH;
   master->SwitchAutoExpand(true);
   EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.7f);
   master->Panes[1].PercentHeightH = 0.5f;
   master->SwitchAutoExpand(true);  // already on: nothing
   EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.5f);
   master->SwitchAutoExpand(false);
-  EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.5f);  // off keeps the shares
+  EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, before);  // off gives the shares back
   EXPECT_FALSE(master->Toolbar1().Value(L"layoutautoexpand"));
 
   // Colour coding: the property goes out every time, the menu changes once.
@@ -475,6 +476,87 @@ TEST_F(PaneWindowTest, HoveringATitleBarExpandsItsPane) {
   EXPECT_EQ(master->Options.ActivePane, 1);
   EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.7f);
   EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.3f);
+}
+
+// Five panes: auto-expand gives the pane worked in the room, the highlight with it; off gives
+// back the shares in force before in both orientations, so every list has room again, also
+// when the orientation was switched while expanded.
+TEST_F(PaneWindowTest, AutoExpandOffGivesBackTheSharesInForceBefore) {
+  ShowMaster();
+  Resize(1400, 960);
+  for (short i = 2; i < kPaneCount; ++i) master->ChangePanes(i);
+  ASSERT_EQ(master->Options.ShownPaneCount, 5);
+  const float width[kPaneCount] = {0.3f, 0.1f, 0.2f, 0.25f, 0.15f};
+  const float heightH[kPaneCount] = {0.18f, 0.22f, 0.2f, 0.16f, 0.24f};
+  struct Case {
+    const wchar_t* Layout;
+    const wchar_t* SwitchedTo;  // while expanded; null: not switched
+  };
+  for (const Case& c : {Case{L"vertical", nullptr}, Case{L"horizontal", nullptr},
+                        Case{L"vertical", L"horizontal"}, Case{L"horizontal", L"vertical"}}) {
+    SCOPED_TRACE(testing::Message() << c.Layout << (c.SwitchedTo ? " then switched" : ""));
+    master->SwitchLayout(c.Layout);
+    for (short i = 0; i < kPaneCount; ++i) {
+      master->Panes[i].PercentWidth = width[i];
+      master->Panes[i].PercentHeightH = heightH[i];
+    }
+    master->ResizeForm(true);
+    // A press on a title bar, then auto-expand on; the mouse moves on to another title bar.
+    master->TitleBar_MouseDown(2);
+    master->SwitchAutoExpand(true);
+    master->TitleBar_MouseMove(2);
+    lists.Log.Calls.clear();
+    master->TitleBar_MouseMove(3);
+    if (c.SwitchedTo) master->SwitchLayout(c.SwitchedTo);
+    const bool vertical = master->Options.Layout == 0;
+    EXPECT_FLOAT_EQ(vertical ? master->Panes[3].PercentWidth : master->Panes[3].PercentHeightH,
+                    vertical ? 0.8f : 0.7f);
+    for (short i = 0; i < kPaneCount; ++i)
+      EXPECT_EQ(master->TitleBarActive(i), i == 3) << "highlight on pane " << i;
+    EXPECT_EQ(master->Options.ClickedPane % 100, 3);
+    EXPECT_TRUE(lists.Log.Has(std::to_wstring(master->Options.ClickedPane) + L":HiLightControl(1)"));
+
+    master->SwitchAutoExpand(false);
+    for (short i = 0; i < kPaneCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "pane " << i);
+      EXPECT_FLOAT_EQ(master->Panes[i].PercentWidth, width[i]);
+      EXPECT_FLOAT_EQ(master->Panes[i].PercentHeightH, heightH[i]);
+      EXPECT_TRUE(master->Panes[i].MainListFits);
+      EXPECT_TRUE(master->Panes[i].ChildListFits);
+      EXPECT_FALSE(IsWindowVisible(master->Chrome().NoRoom(i)));
+      EXPECT_FALSE(IsWindowVisible(master->Chrome().NoRoom(static_cast<short>(i + 100))));
+    }
+    ExpectChildrenWhereArranged();
+  }
+}
+
+// A pane opened while auto-expand is on gets a share in both orientations: switched off and
+// to the other orientation, it has room.
+TEST_F(PaneWindowTest, APaneOpenedWhileAutoExpandIsOnHasAShareInBothOrientations) {
+  ShowMaster();
+  Resize(1400, 960);
+  struct Case {
+    const wchar_t *Layout, *Other;
+    short Pane;  // never shown before: no shares of its own yet
+  };
+  for (const Case& c : {Case{L"vertical", L"horizontal", 2}, Case{L"horizontal", L"vertical", 3}}) {
+    SCOPED_TRACE(testing::Message() << c.Layout);
+    master->SwitchLayout(c.Layout);
+    master->SwitchAutoExpand(true);
+    master->ChangePanes(c.Pane);
+    ASSERT_EQ(master->Panes[c.Pane].Status, 0);
+    EXPECT_GT(master->Panes[c.Pane].PercentWidth, 0.0f);
+    EXPECT_GT(master->Panes[c.Pane].PercentHeightH, 0.0f);
+    master->SwitchAutoExpand(false);
+    master->SwitchLayout(c.Other);
+    EXPECT_TRUE(master->Panes[c.Pane].MainListFits);
+    EXPECT_TRUE(master->Panes[c.Pane].ChildListFits);
+    const RECT tree = tk::RectInParent(master->List(c.Pane)->Window());
+    EXPECT_GT(tree.right - tree.left, 0);
+    EXPECT_GT(tree.bottom - tree.top, 0);
+    ExpectChildrenWhereArranged();
+    master->ChangePanes(c.Pane);  // closed again for the next case
+  }
 }
 
 }  // namespace

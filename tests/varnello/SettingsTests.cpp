@@ -403,6 +403,19 @@ TEST_F(SettingsTest, SharesOfShownPanesThatDoNotAddUpAreEqualised) {
   EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.5f);
 }
 
+// Shares that add up but leave a shown pane without any (a pane opened while auto-expand was on
+// kept none in the other orientation) are equalised too.
+TEST_F(SettingsTest, AShownPaneWithoutAShareGetsAnEqualOne) {
+  dir.Write(L"user.usr",
+            "\"Status\",0,0,0,1,1\r\n"
+            "\"PercentWidth\",0.5,0.25,0.25,0,0\r\n"
+            "\"PercentHeightH\",0.75,0.25,0,0,0\r\n");
+  StartUp();
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(master->Panes[i].PercentHeightH, 1.0f / 3) << i;
+  EXPECT_FLOAT_EQ(master->Panes[0].PercentWidth, 0.5f);
+  EXPECT_FLOAT_EQ(master->Panes[2].PercentWidth, 0.25f);
+}
+
 TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndSaysSoOnce) {
   StartUp();
   const std::string old = "\"SkinName\",\"Old\",0,0,0,0\r\n";

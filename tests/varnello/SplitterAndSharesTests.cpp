@@ -197,7 +197,7 @@ TEST(PaneShares, AutoExpand) {
       panes[i].Status = (c.Mask >> i) & 1 ? 0 : 1;
       panes[i].PercentWidth = panes[i].PercentHeightH = 0.25f;
     }
-    ASSERT_TRUE(AutoExpandShares(panes, c.Active, c.Layout));
+    ASSERT_EQ(AutoExpandShares(panes, c.Active, c.Layout), c.BigPane);
     for (short i = 0; i < kPaneCount; ++i) {
       const float share = c.Layout == 0 ? panes[i].PercentWidth : panes[i].PercentHeightH;
       const float other = c.Layout == 0 ? panes[i].PercentHeightH : panes[i].PercentWidth;
@@ -213,7 +213,7 @@ TEST(PaneShares, AutoExpand) {
   }
   PaneRecords none{};
   for (auto& p : none) p.Status = 1;
-  EXPECT_FALSE(AutoExpandShares(none, 0, 0));
+  EXPECT_EQ(AutoExpandShares(none, 0, 0), -1);
 }
 
 TEST(PaneShares, EqualizeGivesEveryShownPaneOneNth) {
@@ -230,6 +230,64 @@ TEST(PaneShares, EqualizeGivesEveryShownPaneOneNth) {
     EXPECT_FLOAT_EQ(panes[i].PercentHeightH, 0.25f);
     EXPECT_EQ(panes[i].Width, 2955);    // (12000 - 3 x 60) / 4
     EXPECT_EQ(panes[i].HeightH, 2098);  // (9000 - 430 - 180) / 4 = 2097.5
+  }
+}
+
+// What auto-expand gives back when switched off: the shares kept as it took the room, or, when
+// those would leave a shown pane without room, an equal share for every shown pane.
+TEST(PaneShares, SharesBeforeExpandAreGivenBackOrEqualised) {
+  const float width[kPaneCount] = {0.3f, 0.1f, 0.2f, 0.25f, 0.15f};
+  const float heightH[kPaneCount] = {0.15f, 0.25f, 0.2f, 0.1f, 0.3f};
+  struct Case {
+    const char* Name;
+    unsigned KeptMask;           // panes shown when kept
+    unsigned ShownMask;          // panes shown when given back
+    bool Keep;                   // false: nothing kept
+    short ZeroShare;             // a kept pane whose share in one orientation is 0, or -1
+    bool Kept;                   // the kept shares come back, else 1/n
+  };
+  const Case cases[] = {
+      {"the same five panes", 0b11111, 0b11111, true, -1, true},
+      {"the same three panes", 0b10101, 0b10101, true, -1, true},
+      {"nothing kept (on since start-up)", 0b11111, 0b11111, false, -1, false},
+      {"a pane opened since", 0b00111, 0b01111, true, -1, false},
+      {"a pane closed since", 0b01111, 0b00111, true, -1, false},
+      {"a kept pane had no share", 0b00111, 0b00111, true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PaneRecords panes{};
+    for (short i = 0; i < kPaneCount; ++i) {
+      panes[i].Status = (c.KeptMask >> i) & 1 ? 0 : 1;
+      panes[i].PercentWidth = width[i];
+      panes[i].PercentHeightH = i == c.ZeroShare ? 0.0f : heightH[i];
+    }
+    SharesBeforeExpand kept;
+    if (c.Keep) kept.Keep(panes);
+    EXPECT_EQ(kept.Kept(), c.Keep);
+    // What an expansion leaves behind, in both orientations.
+    AutoExpandShares(panes, 0, 0);
+    AutoExpandShares(panes, 0, 1);
+    int shown = 0;
+    for (short i = 0; i < kPaneCount; ++i) {
+      panes[i].Status = (c.ShownMask >> i) & 1 ? 0 : 1;
+      panes[i].NeedsResize = false;
+      shown += panes[i].Status == 0 ? 1 : 0;
+    }
+    const PaneRecords expanded = panes;
+    kept.GiveBack(panes);
+    for (short i = 0; i < kPaneCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "pane " << i);
+      if (panes[i].Status != 0) {  // hidden panes keep what they had
+        EXPECT_FLOAT_EQ(panes[i].PercentWidth, expanded[i].PercentWidth);
+        EXPECT_FLOAT_EQ(panes[i].PercentHeightH, expanded[i].PercentHeightH);
+        EXPECT_FALSE(panes[i].NeedsResize);
+        continue;
+      }
+      EXPECT_TRUE(panes[i].NeedsResize);
+      EXPECT_FLOAT_EQ(panes[i].PercentWidth, c.Kept ? width[i] : 1.0f / shown);
+      EXPECT_FLOAT_EQ(panes[i].PercentHeightH, c.Kept ? heightH[i] : 1.0f / shown);
+    }
   }
 }
 

@@ -2,7 +2,10 @@
 // file, the "Show Tips at Startup" box in the per-user store, and F1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "MasterFixture.h"
+#include "commands/MainMenu.h"
 #include "settings/UserStore.h"
 #include "toolkit/EventLoop.h"
 
@@ -136,6 +139,48 @@ TEST_F(TipTest, TheMainWindowShowsTheShippedTips) {
   // F1 in the tip opens the program's help.
   SendMessageW(tip->NextTipButton(), WM_KEYDOWN, VK_F1, 0);
   EXPECT_NE(master->Help(), nullptr);
+}
+
+// Enter presses the button that has the focus, as a click would; on the check box or the form
+// it is OK. Esc is OK everywhere.
+TEST_F(TipTest, EnterPressesTheFocusedButton) {
+  dir.Write(L"TIPOFDAY.TXT", "one\r\ntwo\r\nthree\r\n");
+  auto form = Open(true);
+  ASSERT_NE(form, nullptr);
+  for (const wchar_t* want : {L"two", L"three", L"one"}) {
+    SendMessageW(form->NextTipButton(), WM_KEYDOWN, VK_RETURN, 0);
+    tk::PumpPendingMessages();
+    ASSERT_NE(form->Handle(), nullptr) << "Enter on Next Tip closed the form";
+    EXPECT_EQ(form->TipText(), std::wstring(want));
+  }
+  SendMessageW(form->CheckBox(), WM_KEYDOWN, VK_RETURN, 0);
+  tk::PumpPendingMessages();
+  EXPECT_EQ(form->Handle(), nullptr);
+  form = Open(true);
+  ASSERT_NE(form, nullptr);
+  SendMessageW(form->OkButton(), WM_KEYDOWN, VK_RETURN, 0);
+  tk::PumpPendingMessages();
+  EXPECT_EQ(form->Handle(), nullptr);
+}
+
+// "Show Tips" from the menu puts the tip over the middle of the main window, wherever that is.
+TEST_F(TipTest, TheMenusTipIsCentredOverTheMainWindow) {
+  master->UserStoreName = kStore;
+  StartUp();
+  master->Show();
+  SetWindowPos(master->Handle(), nullptr, 40, 60, 900, 700, SWP_NOZORDER);
+  tk::PumpPendingMessages();
+  SendMessageW(master->Handle(), WM_COMMAND, MAKEWPARAM(varnello::mnuShowTips, 0), 0);
+  TipForm* tip = master->Tip();
+  ASSERT_NE(tip, nullptr);
+  RECT main{}, shown{};
+  GetWindowRect(master->Handle(), &main);
+  GetWindowRect(tip->Handle(), &shown);
+  const int mainX = (main.left + main.right) / 2, mainY = (main.top + main.bottom) / 2;
+  EXPECT_NEAR((shown.left + shown.right) / 2, mainX, 1);
+  EXPECT_NEAR((shown.top + shown.bottom) / 2, mainY, 1);
+  // Not by chance: the screen's middle is elsewhere.
+  EXPECT_GT(std::abs(GetSystemMetrics(SM_CXSCREEN) / 2 - mainX), 100);
 }
 
 }  // namespace

@@ -203,6 +203,62 @@ TEST_F(MasterTest, EntriesAreEnabledExactlyWhenTheirCommandWorks) {
   }
 }
 
+// Watches a menu of the main window from inside the menu's own loop: whether the toolbar's
+// tip shows while the menu is up; closes the menu after a while.
+struct MenuWatch {
+  static inline HWND tips = nullptr;
+  static inline int ticks = 0;
+  static inline bool menuSeen = false;
+  static inline bool tipOverMenu = false;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    menuSeen = true;
+    tipOverMenu |= IsWindowVisible(tips) != FALSE;
+    if (++ticks == 15) EndMenu();
+  }
+};
+
+// The pointer rests on a toolbar button until its tip shows; a menu of the menu bar, dropped
+// down over the toolbar, closes the tip and keeps it away while it is up.
+TEST_F(MasterTest, TheToolbarsTipStaysOffTheMenusOfTheMenuBar) {
+  StartUp();
+  master->Show();
+  // The window on top of all others, so the pointer rests on its toolbar.
+  SetWindowPos(master->Handle(), HWND_TOPMOST, 100, 100, 900, 600, SWP_SHOWWINDOW);
+  SetForegroundWindow(master->Handle());
+  const tk::Toolbar& toolbar = master->Toolbar1();
+  HWND tips = reinterpret_cast<HWND>(SendMessageW(toolbar.Handle(), TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tips, nullptr);
+  const RECT button = toolbar.ButtonRect(L"headleft");
+  POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  ClientToScreen(toolbar.Handle(), &on);
+  ASSERT_TRUE(tk::PumpUntil([&] { return WindowFromPoint(on) == toolbar.Handle(); }, 3000))
+      << "the toolbar is not on top";
+  auto hover = [&] {
+    SetCursorPos(0, 0);
+    tk::PumpUntil([] { return false; }, 100);
+    SetCursorPos(on.x - 3, on.y);
+    tk::PumpUntil([] { return false; }, 100);
+    SetCursorPos(on.x, on.y);
+    return tk::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 3000);
+  };
+  ASSERT_TRUE(hover()) << "the tip never showed on hover";
+  MenuWatch::tips = tips;
+  MenuWatch::ticks = 0;
+  MenuWatch::menuSeen = MenuWatch::tipOverMenu = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &MenuWatch::Tick);
+  PostMessageW(master->Handle(), WM_SYSCOMMAND, SC_KEYMENU, L'f');  // Alt+F
+  tk::PumpUntil([] { return MenuWatch::ticks >= 15; }, 4000);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(MenuWatch::menuSeen) << "no menu dropped down";
+  EXPECT_FALSE(MenuWatch::tipOverMenu);
+  // Once the menu is gone the buttons show their tips again.
+  EXPECT_TRUE(hover());
+  SetCursorPos(0, 0);
+  SetWindowPos(master->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 TEST_F(MasterTest, MenuBarBrushIsReplacedAndTheOldOneFreed) {
   StartUp();
   master->ColourMenuBar(master->Handle(), RGB(10, 20, 30), false);

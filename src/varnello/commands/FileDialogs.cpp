@@ -1,5 +1,6 @@
 #include "commands/FileDialogs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "toolkit/EventLoop.h"
@@ -10,6 +11,8 @@ namespace varnello {
 namespace {
 
 constexpr int kFirstControlId = 1000;
+// Labels stand at the left edge; the boxes beside them keep this gap to the widest.
+constexpr int kLabelLeft = 120, kLabelGap = 120;
 constexpr COLORREF kLightBlue = RGB(166, 202, 240);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -48,6 +51,25 @@ void FileDialog::Build(const std::wstring& caption, int widthTwips, int heightTw
                           0, 0, L"Arial"));
   lightBlue_.Reset(CreateSolidBrush(kLightBlue));
   white_.Reset(CreateSolidBrush(kWhite));
+  face_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+}
+
+int FileDialog::TextWidth(const std::wstring& text) const {
+  HDC dc = GetDC(Handle());
+  SIZE size{};
+  {
+    tk::SelectObjectScope font(dc, font_.Get());
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  }
+  ReleaseDC(Handle(), dc);
+  return size.cx;
+}
+
+int FileDialog::BoxLeft(std::initializer_list<std::wstring> labels, int designLeft) const {
+  int widest = 0;
+  for (const std::wstring& label : labels) widest = std::max(widest, TextWidth(label));
+  const int tx = tk::TwipsPerPixelX();
+  return std::max(designLeft, kLabelLeft + widest * tx + kLabelGap);
 }
 
 void FileDialog::Add(Kind kind, const std::wstring& name, const std::wstring& caption, int left,
@@ -73,8 +95,11 @@ void FileDialog::Add(Kind kind, const std::wstring& name, const std::wstring& ca
       style |= WS_TABSTOP | BS_AUTOCHECKBOX;
       break;
   }
+  // A label is never narrower than its text: it would wrap or cut it.
+  int pixelWidth = X(width);
+  if (kind == Kind::Label) pixelWidth = std::max(pixelWidth, TextWidth(caption) + 1);
   const int id = kFirstControlId + static_cast<int>(items_.size());
-  HWND w = CreateWindowExW(ex, cls, caption.c_str(), style, X(left), Y(top), X(width), Y(height),
+  HWND w = CreateWindowExW(ex, cls, caption.c_str(), style, X(left), Y(top), pixelWidth, Y(height),
                            Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                            nullptr);
   SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
@@ -199,7 +224,18 @@ LRESULT FileDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           return reinterpret_cast<LRESULT>(shows ? lightBlue_.Get() : white_.Get());
         }
       }
-      break;
+      // Labels and the check box stand on the dialog's face.
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNTEXT));
+      return reinterpret_cast<LRESULT>(face_.Get());
+    }
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(face_.Get());
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(Handle(), &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, face_.Get());
+      return 1;
     }
     case WM_CLOSE:
       CloseBox();
@@ -214,17 +250,19 @@ LRESULT FileDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 constexpr int kFormWidth = 6480;
-constexpr int kBoxLeft = 1440, kBoxWidth = kFormWidth - kBoxLeft - 120, kBoxHeight = 315;
+constexpr int kBoxLeft = 1440, kBoxHeight = 315;
+int BoxWidth(int boxLeft) { return kFormWidth - boxLeft - 120; }
 }  // namespace
 
 void popCopyMove::Show(HWND owner, const std::wstring& source, const std::wstring& destination,
                        bool defaultActionMove) {
   SetDefaultButton(defaultActionMove ? L"cmdMove" : L"cmdCopy");
   Build(L"File Operation...", kFormWidth, 1560);
-  Add(Kind::Label, L"lblSource", L"Source:", 120, 165, 1260, 255);
-  Add(Kind::ReadOnlyTextBox, L"txtSource", source, kBoxLeft, 120, kBoxWidth, kBoxHeight);
-  Add(Kind::Label, L"lblDest", L"Destination:", 120, 585, 1260, 255);
-  Add(Kind::TextBox, L"txtDest", destination, kBoxLeft, 540, kBoxWidth, kBoxHeight);
+  const int left = BoxLeft({L"Source:", L"Destination:"}, kBoxLeft);
+  Add(Kind::Label, L"lblSource", L"Source:", kLabelLeft, 165, 1260, 255);
+  Add(Kind::ReadOnlyTextBox, L"txtSource", source, left, 120, BoxWidth(left), kBoxHeight);
+  Add(Kind::Label, L"lblDest", L"Destination:", kLabelLeft, 585, 1260, 255);
+  Add(Kind::TextBox, L"txtDest", destination, left, 540, BoxWidth(left), kBoxHeight);
   Add(Kind::Button, L"cmdCopy", L"&Copy Here", ButtonLeft(kFormWidth, 2), 1065, kButtonWidth,
       kButtonHeight);
   Add(Kind::Button, L"cmdMove", L"&Move Here", ButtonLeft(kFormWidth, 1), 1065, kButtonWidth,
@@ -246,12 +284,13 @@ void popCopyMove::Form_Unload() { verdicts_.DestinationFolder = Text(L"txtDest")
 void popDelete::Show(HWND owner, const std::wstring& source, bool permanent) {
   SetDefaultButton(L"cmdDelete");
   Build(L"File Operation...", kFormWidth, 1560);
-  Add(Kind::Label, L"Label1", permanent ? L"Permanently Delete?" : L"Delete:", 120, 165, 1260,
-      420);
-  Add(Kind::ReadOnlyTextBox, L"txtSource", source, kBoxLeft, 120, kBoxWidth, kBoxHeight);
+  const std::wstring question = permanent ? L"Permanently Delete?" : L"Delete:";
+  const int left = BoxLeft({question}, kBoxLeft);
+  Add(Kind::Label, L"Label1", question, kLabelLeft, 165, 1260, 255);
+  Add(Kind::ReadOnlyTextBox, L"txtSource", source, left, 120, BoxWidth(left), kBoxHeight);
   if (!permanent) {
-    Add(Kind::CheckBox, L"chkSendToRecycleBin", L"", kBoxLeft, 585, 255, 255);
-    Add(Kind::Label, L"Label2", L"Send to Recycle Bin", kBoxLeft + 300, 585, 2400, 255);
+    Add(Kind::CheckBox, L"chkSendToRecycleBin", L"", left, 585, 255, 255);
+    Add(Kind::Label, L"Label2", L"Send to Recycle Bin", left + 300, 585, 2400, 255);
     SetChecked(L"chkSendToRecycleBin", true);
   }
   Add(Kind::Button, L"cmdDelete", L"&Delete", ButtonLeft(kFormWidth, 1), 1065, kButtonWidth,
@@ -273,10 +312,11 @@ void popDelete::ButtonClick(const std::wstring& control) {
 void popNewFolder::Show(HWND owner, const std::wstring& folder) {
   SetDefaultButton(L"cmdCopy");
   Build(L"New Folder...", kFormWidth, 1560);
-  Add(Kind::Label, L"Label1", L"Create In:", 120, 165, 1260, 255);
-  Add(Kind::ReadOnlyTextBox, L"txtDest", folder, kBoxLeft, 120, kBoxWidth, kBoxHeight);
-  Add(Kind::Label, L"Label3", L"New Folder Name:", 120, 585, 1300, 420);
-  Add(Kind::TextBox, L"txtNewFolderName", L"", kBoxLeft, 540, kBoxWidth, kBoxHeight);
+  const int left = BoxLeft({L"Create In:", L"New Folder Name:"}, kBoxLeft);
+  Add(Kind::Label, L"Label1", L"Create In:", kLabelLeft, 165, 1260, 255);
+  Add(Kind::ReadOnlyTextBox, L"txtDest", folder, left, 120, BoxWidth(left), kBoxHeight);
+  Add(Kind::Label, L"Label3", L"New Folder Name:", kLabelLeft, 585, 1260, 255);
+  Add(Kind::TextBox, L"txtNewFolderName", L"", left, 540, BoxWidth(left), kBoxHeight);
   Add(Kind::Button, L"cmdCopy", L"&Create", ButtonLeft(kFormWidth, 1), 1065, kButtonWidth,
       kButtonHeight);
   Add(Kind::Button, L"cmdCancel", L"Ca&ncel", ButtonLeft(kFormWidth, 0), 1065, kButtonWidth,
@@ -294,10 +334,11 @@ void popNewFolder::ButtonClick(const std::wstring& control) {
 void popRename::Show(HWND owner, const std::wstring& oldName) {
   SetDefaultButton(L"cmdRename");
   Build(L"Rename...", kFormWidth, 1560);
-  Add(Kind::Label, L"Label1", L"Old Name:", 120, 165, 1260, 255);
-  Add(Kind::ReadOnlyTextBox, L"txtSource", oldName, kBoxLeft, 120, kBoxWidth, kBoxHeight);
-  Add(Kind::Label, L"Label3", L"New Name:", 120, 585, 1260, 255);
-  Add(Kind::TextBox, L"txtDest", oldName, kBoxLeft, 540, kBoxWidth, kBoxHeight);
+  const int left = BoxLeft({L"Old Name:", L"New Name:"}, kBoxLeft);
+  Add(Kind::Label, L"Label1", L"Old Name:", kLabelLeft, 165, 1260, 255);
+  Add(Kind::ReadOnlyTextBox, L"txtSource", oldName, left, 120, BoxWidth(left), kBoxHeight);
+  Add(Kind::Label, L"Label3", L"New Name:", kLabelLeft, 585, 1260, 255);
+  Add(Kind::TextBox, L"txtDest", oldName, left, 540, BoxWidth(left), kBoxHeight);
   Add(Kind::Button, L"cmdRename", L"&Rename", ButtonLeft(kFormWidth, 1), 1065, kButtonWidth,
       kButtonHeight);
   Add(Kind::Button, L"cmdCancel", L"Ca&ncel", ButtonLeft(kFormWidth, 0), 1065, kButtonWidth,

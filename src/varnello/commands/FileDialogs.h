@@ -4,6 +4,7 @@
 // variables and unloads, and the command that showed it acts on the verdict.
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class FileDialog : public tk::Window {
   void Build(const std::wstring& caption, int widthTwips, int heightTwips);
   void Add(Kind kind, const std::wstring& name, const std::wstring& caption, int left, int top,
            int width, int height);
+  // Where the text boxes start: right of the widest of `labels`, at `designLeft` at least.
+  int BoxLeft(std::initializer_list<std::wstring> labels, int designLeft) const;
   void SetDefaultButton(const std::wstring& control) { defaultButton_ = control; }
   // The control that has the focus when the dialog shows (else the default button).
   void Focus(const std::wstring& control);
@@ -67,6 +70,8 @@ class FileDialog : public tk::Window {
 
  private:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Pixels `text` takes in the dialog's font.
+  int TextWidth(const std::wstring& text) const;
   struct Item {
     std::wstring Name;
     Kind Type;
@@ -78,7 +83,7 @@ class FileDialog : public tk::Window {
   std::wstring focus_;
   std::wstring pressed_;
   tk::Font font_;
-  tk::Brush lightBlue_, white_;
+  tk::Brush lightBlue_, white_, face_;
   bool done_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "toolkit/MousePointer.h"
 #include "toolkit/PathText.h"
 #include "toolkit/Text.h"
+#include "toolkit/ToolbarTips.h"
 
 namespace varnello {
 
@@ -936,6 +937,11 @@ LRESULT Master::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       MouseWheelTurned(static_cast<short>(GET_WHEEL_DELTA_WPARAM(wParam)));
       return 0;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      // The menus drop down over the toolbar: its tip must not cover their entries.
+      tk::SetToolbarTipsQuiet(toolbar_.Handle(), msg == WM_ENTERMENULOOP);
+      break;
     case WM_CTLCOLORSTATIC: {
       HWND child = reinterpret_cast<HWND>(lParam);
       HDC dc = reinterpret_cast<HDC>(wParam);

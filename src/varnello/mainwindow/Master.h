@@ -32,6 +32,7 @@
 #include "mainwindow/KeyPreview.h"
 #include "mainwindow/PaneList.h"
 #include "mainwindow/PaneRecords.h"
+#include "mainwindow/PaneShares.h"
 #include "mainwindow/SplitterDrag.h"
 #include "mainwindow/WindowResize.h"
 #include "mainwindow/StartupReporter.h"
@@ -445,6 +446,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   Arrangement arrangement_;
   LayoutValues layoutValues_;
   SplitterDrag splitter_;
+  SharesBeforeExpand sharesBeforeExpand_;
   MarkerBars dragBars_;  // where the marker bars stood at the press
   WindowResizeState resize_;
   HDWP placing_ = nullptr;  // the batch an arrangement moves its windows in

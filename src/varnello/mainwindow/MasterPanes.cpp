@@ -320,10 +320,13 @@ void Master::ChangePanes(short PaneNum) {
   if (targetLost) Options.ClickedPane = Options.ActivePane = lowest;
   const short active = PaneOf(Options.ActivePane);
   if (active >= 0 && active < kPaneCount && Panes[active].Status != 0) Options.ActivePane = lowest;
+  // Every shown pane gets its share in both orientations, the one just opened too; with
+  // auto-expand on, these are the shares it gives back when switched off.
+  EqualizePaneSizes();
   if (MenuChecked(menu_, mnuAutoExpandOn)) {
+    sharesBeforeExpand_.Keep(Panes);
     DoAutoExpand();
   } else {
-    EqualizePaneSizes();
     ResizeForm(true);
   }
 }
@@ -361,11 +364,27 @@ void Master::SwitchAutoExpand(bool ONoff) {
   SetMenuCheck(menu_, mnuAutoExpandOn, ONoff);
   SetMenuCheck(menu_, mnuAutoExpandOff, !ONoff);
   Options.AutoExpandOn = ONoff;
-  if (ONoff) DoAutoExpand();
+  if (ONoff) {
+    // Shares read at start-up may be those an expansion left: none is kept then, and off gives
+    // every pane an equal share.
+    if (shown_)
+      sharesBeforeExpand_.Keep(Panes);
+    else
+      sharesBeforeExpand_.Forget();
+    DoAutoExpand();
+    return;
+  }
+  sharesBeforeExpand_.GiveBack(Panes);
+  sharesBeforeExpand_.Forget();
+  ResizeForm(true);
 }
 
 void Master::DoAutoExpand() {
-  if (!AutoExpandShares(Panes, Options.ActivePane, Options.Layout)) return;
+  const short pane = AutoExpandShares(Panes, Options.ActivePane, Options.Layout);
+  if (pane < 0) return;
+  // The pane that has the room is the one worked in: the highlight goes with it.
+  if (PaneOf(Options.ClickedPane) != pane)
+    Options.ClickedPane = PaneOf(Options.ActivePane) == pane ? Options.ActivePane : pane;
   ResizeForm(true);
 }
 

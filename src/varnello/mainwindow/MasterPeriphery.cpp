@@ -56,8 +56,10 @@ void Master::ShowTip(bool SkipCheck) {
     SetForegroundWindow(open->Handle());
     return;
   }
-  tip_ = std::make_unique<TipForm>(
-      TipForm::Setup{folder_, UserStoreName, Options.FirstRun, [this] { OpenHelp(); }});
+  // Asked for from the menu, the tip stands over the main window.
+  tip_ = std::make_unique<TipForm>(TipForm::Setup{folder_, UserStoreName, Options.FirstRun,
+                                                  [this] { OpenHelp(); },
+                                                  SkipCheck ? Handle() : nullptr});
   tip_->SkipCheck = SkipCheck;
   if (!tip_->Form_Load()) tip_.reset();
 }

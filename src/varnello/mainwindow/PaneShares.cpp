@@ -20,11 +20,11 @@ void EqualizeShares(PaneRecords& panes, short n, double scaleWidth, double scale
   }
 }
 
-bool AutoExpandShares(PaneRecords& panes, short activePane, long layout) {
+short AutoExpandShares(PaneRecords& panes, short activePane, long layout) {
   short pane = activePane >= 100 ? static_cast<short>(activePane - 100) : activePane;
   int shown = 0;
   for (const PaneRecord& p : panes) shown += p.Status == 0 ? 1 : 0;
-  if (shown == 0) return false;
+  if (shown == 0) return -1;
   if (pane < 0 || pane >= kPaneCount || panes[pane].Status != 0) pane = LowestShownPane(panes);
   const bool horizontal = layout != 0;
   const float big = shown == 1 ? 1.0f : (horizontal ? 0.7f : 0.8f);
@@ -35,7 +35,37 @@ bool AutoExpandShares(PaneRecords& panes, short activePane, long layout) {
     p.NeedsResize = true;
     (horizontal ? p.PercentHeightH : p.PercentWidth) = i == pane ? big : small;
   }
-  return true;
+  return pane;
+}
+
+void SharesBeforeExpand::Keep(const PaneRecords& panes) {
+  kept_ = true;
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    shown_[i] = panes[i].Status == 0;
+    width_[i] = panes[i].PercentWidth;
+    heightH_[i] = panes[i].PercentHeightH;
+  }
+}
+
+void SharesBeforeExpand::GiveBack(PaneRecords& panes) const {
+  bool usable = kept_;
+  int shown = 0;
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    const bool isShown = panes[i].Status == 0;
+    shown += isShown ? 1 : 0;
+    if (isShown != shown_[i]) usable = false;
+    // Not greater than 0 catches a share that is no number too.
+    if (isShown && (!(width_[i] > 0) || !(heightH_[i] > 0))) usable = false;
+  }
+  if (shown == 0) return;
+  const float equal = 1.0f / static_cast<float>(shown);
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    PaneRecord& p = panes[i];
+    if (p.Status != 0) continue;
+    p.PercentWidth = usable ? width_[i] : equal;
+    p.PercentHeightH = usable ? heightH_[i] : equal;
+    p.NeedsResize = true;
+  }
 }
 
 }  // namespace varnello

@@ -45,8 +45,11 @@ bool TipForm::Form_Load() {
   RECT frame{0, 0, X(5415), Y(3285)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - w / 2,
-               GetSystemMetrics(SM_CYSCREEN) / 2 - h / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (setup_.Over) GetWindowRect(setup_.Over, &over);
+  SetWindowPos(Handle(), nullptr, over.left + (over.right - over.left) / 2 - w / 2,
+               over.top + (over.bottom - over.top) / 2 - h / 2, w, h,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   CreateControls();
   SendMessageW(check_, BM_SETCHECK, showAtStartup != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   const std::wstring folder = setup_.ProgramFolder;
@@ -140,14 +143,16 @@ void TipForm::chkLoadTipsAtStartup_Click() {
   WriteUserValue(setup_.StoreName, kSection, kShowTips, ShowAtStartupChecked() ? L"1" : L"0");
 }
 
-// Keys on the buttons and the box: F1 opens the help, Enter and Esc press OK, Tab moves on.
+// Keys on the buttons and the box: F1 opens the help, Enter presses the focused button (OK on
+// the box), Esc presses OK, Tab moves on.
 LRESULT CALLBACK TipForm::ControlKeys(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<TipForm*>(data);
   if (msg == WM_KEYDOWN) {
     if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-      PostMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(kOkId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(self->ok_));
+      const bool next = wParam == VK_RETURN && hwnd == self->next_;
+      PostMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(next ? kNextId : kOkId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(next ? self->next_ : self->ok_));
       return 0;
     }
     if (wParam == VK_TAB) {

@@ -21,6 +21,8 @@ class TipForm final : public tk::ModelessForm {
     std::wstring StoreName;
     bool FirstRun = false;
     std::function<void()> OpenHelp;
+    // The window the form is centred over; none: the screen.
+    HWND Over = nullptr;
   };
   static constexpr wchar_t kTipFile[] = L"TIPOFDAY.TXT";
 

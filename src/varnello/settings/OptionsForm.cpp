@@ -13,6 +13,8 @@ constexpr long kFallbackLimit = 50;
 // Design places of the two pages: the one at the Speed place lies past the form's right edge.
 constexpr int kGeneralLeft = 1920, kGeneralTop = 210;
 constexpr int kSpeedLeft = 6540, kSpeedTop = 225;
+// Both page frames have the General frame's size.
+constexpr int kPageWidth = 4125, kPageHeight = 5460;
 
 }  // namespace
 
@@ -65,11 +67,12 @@ void frmOptions::CreateControls() {
   Place(cmdOK, 4740, 5865, 1380, 400);
   cmdOK.Click = [this] { cmdOK_Click(); };
   // Group boxes lie under the controls they frame.
-  for (tk::Frame* f : {&Frame5, &Frame4, &Frame3, &Frame2, &Frame1})
+  for (tk::Frame* f : {&Frame5, &Frame4, &Frame3, &frmSpeed, &frmGeneral, &Frame2, &Frame1})
     SetWindowPos(f->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void frmOptions::CreateGeneralPage() {
+  frmGeneral.Create(*this, L"General");
   Frame3.Create(*this, L"Minimizing");
   Frame4.Create(*this, L"Status Line Notifications");
   Frame5.Create(*this, L"Other");
@@ -83,6 +86,7 @@ void frmOptions::CreateGeneralPage() {
   cmdTestChime.Click = [this] { cmdTestChime_Click(); };
   chkDefaultMoveOrCopy.Create(*this, L"Make default action Move (instead of Copy)");
   general_ = {
+      {&frmGeneral, 0, 0, kPageWidth, kPageHeight},
       {&Frame3, 105, 360, 3915, 1080},
       {&optMin[0], 240, 660, 3600, 285},
       {&optMin[1], 240, 990, 3600, 285},
@@ -102,7 +106,9 @@ void frmOptions::CreateSpeedPage() {
     labels_.back()->Create(*this, text);
     return labels_.back().get();
   };
+  frmSpeed.Create(*this, L"Speed");
   speed_ = {
+      {&frmSpeed, 0, 0, kPageWidth, kPageHeight},
       {label(L"Slower"), 2025, 330, 900, 255},
       {label(L"Faster"), 3060, 330, 900, 255},
   };
@@ -120,9 +126,10 @@ void frmOptions::CreateSpeedPage() {
   }
   speed_.push_back(
       {label(L"Only show color coding when there are less than:"), 120, 1935, 2550, 450});
+  // Wide enough for a limit of five digits and the caret after it.
   txtNumColor.Create(*this);
-  speed_.push_back({&txtNumColor, 2715, 1965, 435, 285});
-  speed_.push_back({label(L"files."), 3210, 2000, 600, 255});
+  speed_.push_back({&txtNumColor, 2715, 1965, 735, 285});
+  speed_.push_back({label(L"files."), 3510, 2000, 540, 255});
 }
 
 void frmOptions::PlacePage(const std::vector<PagePart>& page, int left, int top) {

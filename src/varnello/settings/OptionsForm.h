@@ -70,6 +70,8 @@ class frmOptions final : public tk::Form {
   long shownPage_ = 0;
   tk::Font tabFont_;
   tk::Frame Frame1, Frame2, Frame3, Frame4, Frame5;
+  // The pages' own frames, captioned with their names; each page's controls stand in its frame.
+  tk::Frame frmGeneral, frmSpeed;
   std::vector<std::unique_ptr<tk::FormLabel>> labels_;
   std::vector<PagePart> general_, speed_;
 };

@@ -350,9 +350,14 @@ void SettingDispatcher::EqualiseShares() {
   if (shown == 0) return;
   for (PaneField field : {&PaneRecord::PercentWidth, &PaneRecord::PercentHeightH}) {
     double sum = 0;
-    for (const PaneRecord& p : m_.Panes)
-      if (p.Status == 0) sum += p.*field;
-    if (std::fabs(sum - 1.0) <= 0.01) continue;
+    bool everyOneHasRoom = true;
+    for (const PaneRecord& p : m_.Panes) {
+      if (p.Status != 0) continue;
+      sum += p.*field;
+      everyOneHasRoom = everyOneHasRoom && p.*field > 0;
+    }
+    // A shown pane without a share would come up with no room at all.
+    if (everyOneHasRoom && std::fabs(sum - 1.0) <= 0.01) continue;
     for (PaneRecord& p : m_.Panes)
       if (p.Status == 0) p.*field = 1.0f / static_cast<float>(shown);
   }
