@@ -501,21 +501,6 @@ TEST(SettingsLocation, AProgramFolderWhoseNameEndsInADotOrBlankKeepsItsOwnFiles)
   }
 }
 
-TEST(SettingsLocation, TheProgramFolderWhenWritableElseTheUsersOwn) {
-  using varnello::ChooseSettingsFile;
-  auto own = ChooseSettingsFile(L"C:\\Prog", L"C:\\Users\\u\\AppData", true, false);
-  EXPECT_EQ(own.WritePath, L"C:\\Prog\\user.usr");
-  EXPECT_EQ(own.ReadPath, L"C:\\Prog\\user.usr");
-  auto user = ChooseSettingsFile(L"C:\\Prog", L"C:\\Users\\u\\AppData", false, false);
-  EXPECT_EQ(user.WritePath, L"C:\\Users\\u\\AppData\\Varnello\\user.usr");
-  EXPECT_EQ(user.ReadPath, L"C:\\Prog\\user.usr");  // the shipped file until the user has one
-  EXPECT_EQ(ChooseSettingsFile(L"C:\\Prog", L"C:\\Users\\u\\AppData", false, true).ReadPath,
-            L"C:\\Users\\u\\AppData\\Varnello\\user.usr");
-  vtest::TempDir dir;
-  EXPECT_TRUE(varnello::FolderWritable(dir.Path()));
-  EXPECT_FALSE(varnello::FolderWritable(dir.File(L"no such folder")));
-}
-
 }  // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "toolkit/EventLoop.h"
 #include "toolkit/Gdi.h"
 #include "toolkit/InputBox.h"
+#include "toolkit/PathText.h"
 #include "toolkit/SettingRecords.h"
 #include "toolkit/Text.h"
 
@@ -465,7 +466,7 @@ TEST_F(ChooserTest, ClosingTheMainWindowOffersUnsavedEditsBeforeTheSettingsAreSa
             L"skin now:");
   EXPECT_EQ(Bytes(L"At Exit"), Current());
   const std::string settings =
-      tk::ReadFileBytes(master->Settings().Location().WritePath).value_or("");
+      tk::ReadFileBytes(master->Settings().Location().SettingsFile()).value_or("");
   EXPECT_NE(settings.find("\"SkinName\",\"At Exit\""), std::string::npos);
 }
 
@@ -574,6 +575,10 @@ TEST(SystemDialogs, ColourDialogAnsweredAndCancelled) {
 TEST(SystemDialogs, OpenAndSaveDialogsAreCentredAndAnswered) {
   vtest::TempDir dir;
   dir.Write(L"pick.vrk", "x");
+  wchar_t before[MAX_PATH] = L"";
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_FALSE(
+      tk::SameText(tk::AddTrailingBackslash(before), tk::AddTrailingBackslash(dir.Path())));
   for (const bool save : {false, true}) {
     for (const int button : {IDOK, IDCANCEL}) {
       SCOPED_TRACE(std::string(save ? "save " : "open ") + std::to_string(button));
@@ -606,6 +611,10 @@ TEST(SystemDialogs, OpenAndSaveDialogsAreCentredAndAnswered) {
       }
       EXPECT_NEAR((placed.left + placed.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
       EXPECT_NEAR((placed.top + placed.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
+      // The folder the file was picked in does not become the process's current folder.
+      wchar_t after[MAX_PATH] = L"";
+      GetCurrentDirectoryW(MAX_PATH, after);
+      EXPECT_EQ(std::wstring(after), std::wstring(before));
     }
   }
 }

@@ -69,9 +69,12 @@ std::string Frames(int n) { return vtest::MakeGif(8, 8, std::vector<vtest::GifFr
 
 class SplashTest : public testing::Test {
  protected:
-  void Start(const std::string& gif) {
+  // `userFolder` stands for a program folder the program may not write to: what it writes
+  // goes to the user's own folder below `userFolder`.
+  void Start(const std::string& gif, const std::wstring& userFolder = L"") {
     dir.Write(L"ring6full.gif", gif);
-    splash = std::make_unique<Splash>(host, shared, dir.Path());
+    splash = std::make_unique<Splash>(
+        host, shared, varnello::SettingsLocation(dir.Path(), userFolder, userFolder.empty()));
     ASSERT_TRUE(splash->Load());
   }
   // Ticks until the host is asked to load the main window; the number of ticks it took.
@@ -220,13 +223,26 @@ TEST_F(SplashTest, ResetQuestionIsAskedOnceAndTheAnswerDecidesTheSettingsFile) {
   struct Case {
     int answer;
     bool fileKept;
-  } cases[] = {{IDYES, false}, {IDNO, true}};
+    bool perUser;  // the program folder is only read: the settings are the user's own file
+  } cases[] = {{IDYES, false, false}, {IDNO, true, false}, {IDYES, false, true},
+               {IDNO, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(testing::Message() << c.answer << (c.perUser ? " per user" : ""));
     host = Host{};
     shared = SplashShared{};
-    Start(Frames(24));
-    dir.Write(L"user.usr", "\"SkinName\",\"x\",0,0,0,0\r\n");
+    vtest::TempDir appData;
+    Start(Frames(24), c.perUser ? appData.Path() : L"");
+    const std::string settings = "\"SkinName\",\"x\",0,0,0,0\r\n";
+    // The user's own file, and one an administrator left in the program folder.
+    if (c.perUser) {
+      ASSERT_TRUE(CreateDirectoryW(appData.File(L"Varnello").c_str(), nullptr));
+      appData.Write(L"Varnello\\user.usr", settings);
+      dir.Write(L"user.usr", settings);
+    }
+    const auto kept = [&] {
+      return c.perUser ? appData.Exists(L"Varnello\\user.usr") : dir.Exists(L"user.usr");
+    };
+    if (!c.perUser) dir.Write(L"user.usr", settings);
     Questions q({c.answer}, splash.get());
     // Two presses of R before the next tick.
     SendMessageW(splash->Handle(), WM_KEYDOWN, 'R', 0);
@@ -238,7 +254,11 @@ TEST_F(SplashTest, ResetQuestionIsAskedOnceAndTheAnswerDecidesTheSettingsFile) {
     EXPECT_EQ(q.Asked[0].Style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(q.TimerWasRunning, std::vector<bool>{false});  // no tick runs on meanwhile
     EXPECT_TRUE(splash->Timer1().Enabled());
-    EXPECT_EQ(dir.Exists(L"user.usr"), c.fileKept);
+    EXPECT_EQ(kept(), c.fileKept);
+    if (c.perUser) {
+      EXPECT_TRUE(dir.Exists(L"user.usr"));  // only the user's file goes
+    }
+    DeleteFileW(dir.File(L"user.usr").c_str());
   }
 }
 

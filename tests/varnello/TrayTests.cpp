@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterFixture.h"
+#include "commands/MainMenu.h"
 #include "mainwindow/Tray.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/PopupMenu.h"
@@ -45,6 +46,18 @@ class TrayTest : public vtest::MasterTest {
   void Minimise() {
     ShowWindow(master->Handle(), SW_MINIMIZE);
     tk::PumpPendingMessages();
+  }
+  // A fresh main window on the same program folder, started from these settings.
+  void Restart(const std::string& settings) {
+    TearDown();
+    master.reset();
+    DeleteFileW(dir.File(L"run.txt").c_str());  // as a clean exit leaves it
+    dir.Write(L"user.usr", settings);
+    lists.Lists.clear();
+    lists.Log.Calls.clear();
+    reporter = vtest::Reporter{};
+    master = std::make_unique<Master>(dir.Path(), lists);
+    SetUp();
   }
   void IconMessage(UINT mouse) {
     SendMessageW(master->Handle(), Tray::kCallbackMessage, Tray::kIconId, mouse);
@@ -132,6 +145,46 @@ TEST_F(TrayTest, UnloadingTheWindowTakesTheIconAway) {
   ASSERT_TRUE(master->Unloaded());
   EXPECT_FALSE(IconInTray(window));
   EXPECT_FALSE(tray->Hooked());
+}
+
+// Closed while it sits in the tray, the window is remembered as it was before it went there,
+// not as it was when the program started.
+TEST_F(TrayTest, ClosingFromTheTraySavesTheStateTheWindowHadBeforeIt) {
+  const char normal[] = "\"ProgramPosition\",1500,1500,9000,6600,0\r\n";
+  const char maximised[] = "\"ProgramPosition\",\"max\",1500,1500,9000,6600\r\n";
+  struct Case {
+    const char* Name;
+    const char* StartedAs;
+    int Then;
+    bool SessionEnds;  // log-off instead of the tray menu's Exit
+    bool Maximised;
+  } cases[] = {
+      {"maximised after a normal start, Exit", normal, SW_MAXIMIZE, false, true},
+      {"restored after a maximised start, Exit", maximised, SW_RESTORE, false, false},
+      {"maximised after a normal start, log-off", normal, SW_MAXIMIZE, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Restart(c.StartedAs);
+    // Started in the other state. (The test display's window manager may un-maximise a newly
+    // shown window by itself: what the program was told at start-up is what counts here.)
+    ASSERT_EQ(master->StartMaximised, !c.Maximised);
+    ShowWindow(master->Handle(), c.Then);
+    tk::PumpPendingMessages();
+    Minimise();
+    ASSERT_TRUE(master->ResizeState().InTray);
+    if (c.SessionEnds) {
+      SendMessageW(master->Handle(), WM_QUERYENDSESSION, 0, 0);
+      SendMessageW(master->Handle(), WM_ENDSESSION, TRUE, 0);
+    } else {
+      SendMessageW(master->Handle(), WM_COMMAND, mPopExit, 0);
+      tk::PumpUntil([&] { return master->Unloaded(); }, 5000);
+      ASSERT_TRUE(master->Unloaded());
+    }
+    const std::string saved = tk::ReadFileBytes(dir.File(L"user.usr")).value_or("");
+    const std::string first = saved.substr(0, saved.find("\r\n"));
+    EXPECT_EQ(first.rfind("\"ProgramPosition\",\"max\"", 0) == 0, c.Maximised) << first;
+  }
 }
 
 }  // namespace

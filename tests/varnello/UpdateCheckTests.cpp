@@ -170,6 +170,24 @@ TEST_F(UpdateCheckTest, TheFirstRunMarkerIsToldOnce) {
   EXPECT_EQ(requests[1], kVersionPath);
 }
 
+// A program folder the program only reads: the marker the setup placed there is read, and the
+// rewritten one is the user's own, which the next check reads.
+TEST_F(UpdateCheckTest, TheFirstRunMarkerOfAReadOnlyProgramFolderIsRewrittenInTheUsersFolder) {
+  server.SetDocument(kVersionPath, "1.0.0");
+  vtest::TempDir appData;
+  ASSERT_TRUE(CreateDirectoryW(appData.File(L"Varnello").c_str(), nullptr));
+  master->Settings().SetLocation(SettingsLocation(dir.Path(), appData.Path(), false));
+  dir.Write(L"arbr.ist", "\"X09x\"\r\n");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Check(false).empty());
+    EXPECT_EQ(tk::ReadFileBytes(appData.File(L"Varnello\\arbr.ist")).value_or(""),
+              "\"X09y\"\r\n");
+    EXPECT_EQ(tk::ReadFileBytes(dir.File(L"arbr.ist")).value_or(""), "\"X09x\"\r\n");
+    EXPECT_EQ(server.CountRequests(kFirstRunPath), 1);
+  }
+}
+
 TEST_F(UpdateCheckTest, TheNoticeShowsTheNewsAsPlainTextAndItsButtonsDoWhatTheySay) {
   server.SetDocument(kVersionPath, "1.2.0");
   // Mixed line ends, markup and non-ASCII text.

@@ -137,7 +137,13 @@ TEST(OpenWithAssociatedProgram, NoAssociationAsksBeforeTheOpenWithDialog) {
               L"to open this file with?\r\n\r\nYour file: " + file);
     EXPECT_EQ(boxes.shown[0].Style & 0xF, static_cast<UINT>(MB_YESNO));
     if (answer == IDYES) {
-      EXPECT_EQ(started, std::vector<std::wstring>{L"rundll32.exe shell32.dll,OpenAs_RunDLL " + file});
+      // By its full path in the system folder: never a rundll32.exe of the current folder.
+      wchar_t system[MAX_PATH] = L"";
+      ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+      const std::wstring program = std::wstring(system) + L"\\rundll32.exe";
+      ASSERT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+      EXPECT_EQ(started, std::vector<std::wstring>{L"\"" + program +
+                                                   L"\" shell32.dll,OpenAs_RunDLL " + file});
     } else {
       EXPECT_TRUE(started.empty());
     }

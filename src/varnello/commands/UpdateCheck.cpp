@@ -212,13 +212,13 @@ void UpdateCheck::CheckForUpdate(bool manual) {
 }
 
 bool UpdateCheck::TellFirstRun() {
-  const std::wstring path = tk::LongPathForm(m_.ProgramFolder() + L"\\arbr.ist");
-  const auto bytes = tk::ReadFileBytes(path);
+  const auto bytes = tk::ReadFileBytes(tk::LongPathForm(m_.Places().UpdateMarkerToRead()));
   if (!bytes) return false;
   const auto records = tk::ParseSettingRecords(*bytes);
   if (records.empty() || records.back().Key != kFirstRunMarker) return false;
   // A marker that cannot be rewritten still lets the site hear of this first run.
-  tk::ReplaceFileContents(path, "\"" + tk::ToUtf8(kMarkerTold) + "\"\r\n");
+  tk::ReplaceFileContents(tk::LongPathForm(m_.Places().UpdateMarker()),
+                          "\"" + tk::ToUtf8(kMarkerTold) + "\"\r\n");
   return true;
 }
 

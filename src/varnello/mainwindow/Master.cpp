@@ -177,12 +177,6 @@ PaneList* Master::List(short index) const {
   return nullptr;
 }
 
-// The long form where the folder's name needs it, so that a program folder ending in a dot or a
-// blank is the folder written to.
-std::wstring Master::FilePath(const wchar_t* name) const {
-  return tk::LongPathForm(folder_ + L"\\" + name);
-}
-
 std::wstring Master::TitleBarText(short pane) const {
   return pane >= 0 && pane < kPaneCount ? GetText(titleBars_[pane]) : std::wstring();
 }
@@ -227,12 +221,14 @@ void Master::Form_Load(StartupReporter& splash) {
     Status(L"setting intial properties...");
     SetControlProperties();
     Status(L"checking for proper shut down...");
-    if (GetFileAttributesW(FilePath(L"run.txt").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(tk::LongPathForm(Places().RunMarker()).c_str()) !=
+        INVALID_FILE_ATTRIBUTES) {
       std::wstring text =
           L"It appears as though Varnello did not shut down properly or another copy is "
           L"already running.\r\n\r\nDo you want to reset to all of Varnello's default settings?";
       Message(text, 1, L"");
-      if (MsgBoxAnswer == L"YES") DeleteFileW(settings_.Location().WritePath.c_str());
+      if (MsgBoxAnswer == L"YES")
+        DeleteFileW(tk::LongPathForm(Places().SettingsFile()).c_str());
     }
     Status(L"getting last settings used...");
     LoadLastSettings();
@@ -269,8 +265,8 @@ void Master::Form_Load(StartupReporter& splash) {
 }
 
 void Master::PlaceRunFile() {
-  HANDLE file = CreateFileW(FilePath(L"run.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(tk::LongPathForm(Places().RunMarker()).c_str(), GENERIC_WRITE, 0,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     throw tk::RuntimeError(75, L"Path/File access error");
   CloseHandle(file);
@@ -825,7 +821,7 @@ void Master::Form_Unload() {
     settings_.SaveSettings(endingSession_);
   } catch (...) {
   }
-  DeleteFileW(FilePath(L"run.txt").c_str());
+  DeleteFileW(tk::LongPathForm(Places().RunMarker()).c_str());
   // However the program ends, no icon is left behind in the notification area.
   if (tray_) {
     tray_->ShellTrayDelete();
@@ -873,7 +869,7 @@ LRESULT Master::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           settings_.SaveSettings(true);
         } catch (...) {
         }
-        DeleteFileW(FilePath(L"run.txt").c_str());
+        DeleteFileW(tk::LongPathForm(Places().RunMarker()).c_str());
       }
       return 0;
     case WM_GETMINMAXINFO: {

@@ -105,8 +105,15 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   }
   void ResetStartItems() { settings_.ResetStartItems(); }
   SettingsStore& Settings() { return settings_; }
+  // Where the program's files are read and written.
+  const SettingsLocation& Places() { return settings_.Location(); }
   // The window is shown maximised (a stored place said so).
   bool StartMaximised = false;
+  // Whether the window, hidden, comes back maximised: from the tray as it was before it went
+  // there, else as it was placed at start-up.
+  bool HiddenShowsMaximised() const {
+    return resize_.InTray ? resize_.LastWindowState == 2 : StartMaximised;
+  }
 
   // ---- Pane pairs ----
   void InitializePaneSet(short index);
@@ -406,7 +413,6 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   void RegisterCommands();
   void EnableSortLevelButtons();
   bool AnyListReading() const;
-  std::wstring FilePath(const wchar_t* name) const;
 
   std::wstring folder_;
   PaneListFactory& factory_;

@@ -100,8 +100,8 @@ class Splash::StatusLabel final : public tk::Label {
   Splash& owner_;
 };
 
-Splash::Splash(SplashHost& host, SplashShared& shared, std::wstring programFolder)
-    : host_(host), shared_(shared), folder_(std::move(programFolder)) {
+Splash::Splash(SplashHost& host, SplashShared& shared, SettingsLocation places)
+    : host_(host), shared_(shared), places_(std::move(places)) {
   timer1_.SetEnabled(false);
   timer1_.OnTick = [this] { Timer1_Tick(); };
 }
@@ -146,7 +146,7 @@ bool Splash::Load() {
   } else {
     SetStatus(L"initializing...");
   }
-  text1_ = tk::AddTrailingBackslash(folder_) + L"ring6full.gif";
+  text1_ = tk::AddTrailingBackslash(places_.ProgramFolder()) + L"ring6full.gif";
   timer1_.SetEnabled(false);
   start();
   return true;
@@ -258,7 +258,8 @@ void Splash::AskReset() {
   timer1_.SetEnabled(false);  // no tick may run on while the question waits
   const int answer = tk::ShowMessageBox(Handle(), L"Do you want to reset Varnello?", L"Varnello",
                                         MB_YESNO);
-  if (answer == IDYES) DeleteFileW((folder_ + L"\\user.usr").c_str());
+  // The file the program writes, wherever that is: a reset leaves no other one behind.
+  if (answer == IDYES) DeleteFileW(tk::LongPathForm(places_.SettingsFile()).c_str());
   if (wasEnabled && !masterLoadStarted_) timer1_.SetEnabled(true);
 }
 

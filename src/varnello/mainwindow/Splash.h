@@ -6,6 +6,7 @@
 
 #include "mainwindow/AnimationLoader.h"
 #include "mainwindow/StartupReporter.h"
+#include "settings/SettingsLocation.h"
 #include "toolkit/Timer.h"
 #include "toolkit/Window.h"
 
@@ -40,7 +41,7 @@ struct SplashShared {
 
 class Splash final : public tk::Window, public StartupReporter {
  public:
-  Splash(SplashHost& host, SplashShared& shared, std::wstring programFolder);
+  Splash(SplashHost& host, SplashShared& shared, SettingsLocation places);
   ~Splash() override;
 
   // Form_Load: creates and centres the window, fills its texts and starts the animation.
@@ -81,7 +82,7 @@ class Splash final : public tk::Window, public StartupReporter {
 
   SplashHost& host_;
   SplashShared& shared_;
-  std::wstring folder_;
+  SettingsLocation places_;
   std::wstring text1_;
   std::unique_ptr<StatusLabel> status_;
   tk::Timer timer1_;

@@ -61,6 +61,7 @@ std::vector<std::wstring> LateBoundLibraries(const std::wstring& folder) {
 
 VarnelloApp::VarnelloApp(std::wstring programFolder)
     : folder_(std::move(programFolder)),
+      places_(SettingsLocation::Locate(folder_)),
       lists_(std::make_unique<ZenloPaneListFactory>(folder_)),
       listsInUse_(lists_.get()),
       storeName_(ExecutableName()) {
@@ -84,7 +85,7 @@ VarnelloApp::~VarnelloApp() {
 PaneListFactory& VarnelloApp::LibraryLists() { return *lists_; }
 
 int VarnelloApp::Run() {
-  splash_ = std::make_unique<Splash>(*this, shared_, folder_);
+  splash_ = std::make_unique<Splash>(*this, shared_, places_);
   if (!splash_->Load()) return 1;
   splash_->Show();
   warmUp_ = std::make_unique<LibraryWarmUp>(LateBoundLibraries(folder_));
@@ -101,6 +102,7 @@ void VarnelloApp::MakeMaster(bool inParts) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   master_ = std::make_unique<Master>(folder_, *listsInUse_, inParts);
+  master_->Settings().SetLocation(places_);
   master_->OnUnloaded = [] { PostQuitMessage(0); };
   master_->OnAbout = [this] { ShowAbout(); };
   master_->UserStoreName = storeName_;
@@ -179,7 +181,7 @@ void VarnelloApp::EndProgram() {
 
 void VarnelloApp::ShowAbout() {
   if (splash_ || !master_) return;
-  splash_ = std::make_unique<Splash>(*this, shared_, folder_);
+  splash_ = std::make_unique<Splash>(*this, shared_, places_);
   if (!splash_->Load()) {
     splash_.reset();
     return;

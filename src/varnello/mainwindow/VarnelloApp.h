@@ -56,6 +56,7 @@ class VarnelloApp final : public SplashHost {
   void MakeMaster(bool inParts);
 
   std::wstring folder_;
+  SettingsLocation places_;  // decided once for the splash and the main window
   SplashShared shared_;
   std::unique_ptr<ZenloPaneListFactory> lists_;
   PaneListFactory* listsInUse_ = nullptr;

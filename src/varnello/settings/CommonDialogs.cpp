@@ -71,8 +71,10 @@ std::optional<std::wstring> ShowFileDialog(const FileDialogRequest& request) {
   ofn.lpstrTitle = request.Title.c_str();
   ofn.lpstrDefExt = request.DefaultExtension.empty() ? nullptr : request.DefaultExtension.c_str();
   ofn.lpfnHook = FarProc(&OFNHookProc);
+  // The process's current folder stays where it was: a folder browsed to is no place to find
+  // programs or files in later.
   ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_LONGNAMES | OFN_HIDEREADONLY |
-              OFN_PATHMUSTEXIST | OFN_NODEREFERENCELINKS;
+              OFN_PATHMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR;
   ofn.Flags |= request.Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
   const BOOL chosen = request.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) return std::nullopt;

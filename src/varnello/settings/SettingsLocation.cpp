@@ -23,6 +23,16 @@ std::wstring UserAppData() {
   return out;
 }
 
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(tk::LongPathForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring WithoutTrailingBackslash(std::wstring folder) {
+  // A drive's root keeps its backslash: "C:" alone is the drive's current folder.
+  while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
 }  // namespace
 
 bool FolderWritable(const std::wstring& folder) {
@@ -35,23 +45,38 @@ bool FolderWritable(const std::wstring& folder) {
   return true;
 }
 
-SettingsLocation ChooseSettingsFile(const std::wstring& programFolder,
-                                    const std::wstring& appDataFolder, bool programFolderWritable,
-                                    bool userFileExists) {
-  const std::wstring own = Joined(programFolder, L"user.usr");
-  if (programFolderWritable || appDataFolder.empty()) return {own, own};
-  const std::wstring user = Joined(Joined(appDataFolder, L"Varnello"), L"user.usr");
-  return {user, userFileExists ? user : own};
+SettingsLocation::SettingsLocation(std::wstring programFolder, const std::wstring& appDataFolder,
+                                   bool programFolderWritable)
+    : program_(WithoutTrailingBackslash(std::move(programFolder))) {
+  write_ = programFolderWritable || appDataFolder.empty()
+               ? program_
+               : Joined(WithoutTrailingBackslash(appDataFolder), L"Varnello");
 }
 
-SettingsLocation LocateSettingsFile(const std::wstring& programFolder,
-                                    const std::wstring& appDataFolder) {
-  if (FolderWritable(programFolder)) return ChooseSettingsFile(programFolder, L"", true, false);
-  const std::wstring appData = appDataFolder.empty() ? UserAppData() : appDataFolder;
-  if (!appData.empty()) CreateDirectoryW(tk::LongPathForm(Joined(appData, L"Varnello")).c_str(), nullptr);
-  SettingsLocation chosen = ChooseSettingsFile(programFolder, appData, false, false);
-  const bool exists = GetFileAttributesW(tk::LongPathForm(chosen.WritePath).c_str()) != INVALID_FILE_ATTRIBUTES;
-  return ChooseSettingsFile(programFolder, appData, false, exists);
+SettingsLocation SettingsLocation::Locate(const std::wstring& programFolder,
+                                          const std::wstring& appDataFolder) {
+  if (FolderWritable(programFolder)) return SettingsLocation(programFolder, L"", true);
+  SettingsLocation places(programFolder, appDataFolder.empty() ? UserAppData() : appDataFolder,
+                          false);
+  if (!places.WritesInProgramFolder())
+    CreateDirectoryW(tk::LongPathForm(places.write_).c_str(), nullptr);
+  return places;
 }
+
+std::wstring SettingsLocation::Written(const wchar_t* name) const { return Joined(write_, name); }
+
+std::wstring SettingsLocation::OwnOrShipped(const wchar_t* name) const {
+  const std::wstring own = Written(name);
+  return WritesInProgramFolder() || Exists(own) ? own : Shipped(name);
+}
+
+std::wstring SettingsLocation::SettingsFile() const { return Written(L"user.usr"); }
+std::wstring SettingsLocation::SettingsToRead() const { return OwnOrShipped(L"user.usr"); }
+std::wstring SettingsLocation::RunMarker() const { return Written(L"run.txt"); }
+std::wstring SettingsLocation::UpdateMarker() const { return Written(L"arbr.ist"); }
+std::wstring SettingsLocation::UpdateMarkerToRead() const { return OwnOrShipped(L"arbr.ist"); }
+std::wstring SettingsLocation::Shipped(const wchar_t* name) const { return Joined(program_, name); }
+
+SkinFolder SettingsLocation::Skins() const { return SkinFolder(write_, program_); }
 
 }  // namespace varnello

@@ -73,7 +73,7 @@ const wchar_t* const kHeadingProperties[] = {L"key",      L"Width",   L"Index", 
 }  // namespace
 
 const SettingsLocation& SettingsStore::Location() {
-  if (!location_) location_ = LocateSettingsFile(m_.ProgramFolder());
+  if (!location_) location_ = SettingsLocation::Locate(m_.ProgramFolder());
   return *location_;
 }
 
@@ -86,7 +86,7 @@ std::vector<SettingRecord> SettingsStore::SettingsRecords() const {
 void SettingsStore::AppendSettingsRecords(std::vector<SettingRecord>& out) const {
   const ProgramOptions& o = m_.Options;
   HMENU menu = m_.MenuBar();
-  out.push_back(WindowPositionRecord(m_.Handle(), m_.StartMaximised));
+  out.push_back(WindowPositionRecord(m_.Handle(), m_.HiddenShowsMaximised()));
   out.push_back(Record(L"FolderFileListing",
                        o.FolderFileListing.empty() ? kZero : Text(o.FolderFileListing)));
   out.push_back(Record(L"SkipWin9XWarningPanes", Truth(o.SkipWin9XWarningPanes)));
@@ -183,12 +183,12 @@ bool SettingsStore::SaveSettings(bool quiet) {
   // Built in place: the last save's storage is reused rather than a large block taken afresh.
   lastWritten_.clear();
   AppendSettingsRecords(lastWritten_);
-  const unsigned long error = tk::ReplaceFileContents(tk::LongPathForm(where.WritePath),
+  const unsigned long error = tk::ReplaceFileContents(tk::LongPathForm(where.SettingsFile()),
                                                       tk::FormatSettingRecords(lastWritten_));
   if (error == 0) return true;
   if (!quiet && !failureReported_) {
     failureReported_ = true;
-    std::wstring text = L"Varnello could not save its settings in " + where.WritePath +
+    std::wstring text = L"Varnello could not save its settings in " + where.SettingsFile() +
                         L". The settings file was left as it was, so changes made in this "
                         L"session will not be there at the next start.";
     m_.Message(text, 0, L"", static_cast<long>(error), tk::SystemErrorText(error));
@@ -201,7 +201,7 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
     cache_.clear();
     positionFound_ = false;
   }
-  const auto bytes = tk::ReadFileBytes(tk::LongPathForm(Location().ReadPath));
+  const auto bytes = tk::ReadFileBytes(tk::LongPathForm(Location().SettingsToRead()));
   if (!bytes) return;  // no file: the defaults stand
   tk::ParseSettingRecords(*bytes, read_);
   for (SettingRecord& r : read_) {

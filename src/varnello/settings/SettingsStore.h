@@ -18,8 +18,9 @@ class SettingsStore {
  public:
   explicit SettingsStore(Master& master) : m_(master), dispatcher_(master) {}
 
+  // Where the program's files are, decided once, on first use.
   const SettingsLocation& Location();
-  // Tests and hosts that keep the file elsewhere.
+  // Decided by the program around the main window, or by a test.
   void SetLocation(SettingsLocation location) { location_ = std::move(location); }
 
   bool ApplySetting(const std::wstring& key, const SettingValues& values, short paneNum) {

@@ -113,7 +113,7 @@ frmSkinChooser::~frmSkinChooser() {
   if (Handle()) m_.UnregisterForm(Handle());
 }
 
-SkinFolder frmSkinChooser::Folder() const { return SkinFolder(m_.ProgramFolder()); }
+SkinFolder frmSkinChooser::Folder() const { return m_.Places().Skins(); }
 
 void frmSkinChooser::Load() {
   if (Loaded()) return;

@@ -24,10 +24,15 @@ std::string SkinFileBytes(const SkinColours& colours);
 // any value that is not a colour, changes nothing. Returns how many records were taken.
 int ApplySkinFile(std::string_view bytes, SkinColours& colours);
 
-// The folder "skins" in the program folder.
+// The folder "skins" of the program folder. A program whose folder it may not write to has a
+// second one in the user's own folder: the user's skins are written there and found ahead of
+// the shipped skins of the same name.
 class SkinFolder {
  public:
-  explicit SkinFolder(std::wstring programFolder);
+  explicit SkinFolder(const std::wstring& programFolder)
+      : SkinFolder(programFolder, programFolder) {}
+  SkinFolder(const std::wstring& ownFolder, const std::wstring& shippedFolder);
+  // The folder skins are written to.
   const std::wstring& Path() const { return path_; }
   // The skins present, sorted without regard to case.
   std::vector<std::wstring> Names() const;
@@ -41,12 +46,16 @@ class SkinFolder {
   // Writes the skin through a temporary file (making the folder when needed); 0 or the
   // system's error number.
   unsigned long Write(const std::wstring& name, const SkinColours& colours) const;
+  // Only the user's own skins: a shipped skin is where the user cannot write.
   unsigned long Remove(const std::wstring& name) const;
   // Never replaces another skin; a change of letter case alone is allowed.
   unsigned long Rename(const std::wstring& from, const std::wstring& to) const;
 
  private:
+  bool HasShipped() const { return !shipped_.empty(); }
+
   std::wstring path_;
+  std::wstring shipped_;  // empty when it is the same folder
 };
 
 }  // namespace varnello

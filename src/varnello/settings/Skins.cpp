@@ -16,7 +16,7 @@ Skins::Skins(Master& master) : m_(master) {}
 
 Skins::~Skins() = default;
 
-SkinFolder Skins::Folder() const { return SkinFolder(m_.ProgramFolder()); }
+SkinFolder Skins::Folder() const { return m_.Places().Skins(); }
 
 frmSkinChooser* Skins::Chooser() const {
   return chooser_ && chooser_->Loaded() ? chooser_.get() : nullptr;

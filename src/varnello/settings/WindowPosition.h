@@ -17,8 +17,8 @@ struct WindowPlace {
   bool Maximised = false;
 };
 
-// The "ProgramPosition" record of the window as it stands; a window not shown yet is
-// maximised when `showMaximised` says it will be.
+// The "ProgramPosition" record of the window as it stands; a window not shown (not yet, or no
+// longer: hidden in the tray) is maximised when `showMaximised` says it will be.
 tk::SettingRecord WindowPositionRecord(HWND window, bool showMaximised);
 
 // Gives the window its restored rectangle (never smaller than the window allows, never off

@@ -74,9 +74,22 @@ CommandStarter& Starter() {
   return starter;
 }
 
+// rundll32.exe in the system folder: a bare name is searched for in the current folder first,
+// where anyone who could write there would choose what runs.
+std::wstring SystemRundll() {
+  wchar_t folder[MAX_PATH] = L"";
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  std::wstring path(folder, n);
+  if (path.back() != L'\\') path += L'\\';
+  return path + L"rundll32.exe";
+}
+
 // Started and not waited for; a failure to start is not reported.
 void StartOpenWithDialog(const std::wstring& path) {
-  std::wstring command = L"rundll32.exe shell32.dll,OpenAs_RunDLL " + path;
+  const std::wstring program = SystemRundll();
+  if (program.empty()) return;
+  std::wstring command = L"\"" + program + L"\" shell32.dll,OpenAs_RunDLL " + path;
   if (Starter()) {
     Starter()(command);
     return;
@@ -86,8 +99,8 @@ void StartOpenWithDialog(const std::wstring& path) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
