@@ -8,6 +8,7 @@
 #include "listing/view/ViewState.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Text.h"
+#include "toolkit/ToolbarTips.h"
 #include "zenlo/ZenloFileControl.h"
 
 namespace zenlo {
@@ -33,26 +34,6 @@ constexpr UINT kListModeList = 201;
 constexpr UINT kFirstMimicItem = 301;  // "Make same as pane 1"; pane k is item 301 + k
 constexpr std::int16_t kPanes = 5;
 
-// The toolbar's tip stays out of the way while a menu opened from its button is up: a
-// top-most tip would be drawn over the menu.
-class QuietToolbarTips {
- public:
-  explicit QuietToolbarTips(HWND toolbar)
-      : tips_(toolbar ? reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0))
-                      : nullptr) {
-    if (!tips_) return;
-    SendMessageW(tips_, TTM_POP, 0, 0);
-    SendMessageW(tips_, TTM_ACTIVATE, FALSE, 0);
-  }
-  ~QuietToolbarTips() {
-    if (tips_ && IsWindow(tips_)) SendMessageW(tips_, TTM_ACTIVATE, TRUE, 0);
-  }
-  QuietToolbarTips(const QuietToolbarTips&) = delete;
-  QuietToolbarTips& operator=(const QuietToolbarTips&) = delete;
-
- private:
-  HWND tips_;
-};
 }  // namespace
 
 void ZenloFileControl::CreateMenus() {
@@ -91,7 +72,7 @@ void ZenloFileControl::ShowHeadingsMenu() {
   CallGuard guard(*this);
   UINT command = 0;
   {
-    QuietToolbarTips quiet(view_->Toolbar1.Handle());
+    tk::QuietToolbarTips quiet(view_->Toolbar1.Handle());
     command = tk::TrackPopup(view_->HeadingsMenu, view_->Surface.Handle(),
                              MenuPointUnder(L"headings"));
   }
@@ -105,7 +86,7 @@ void ZenloFileControl::ShowListModeMenu() {
   CallGuard guard(*this);
   UINT command = 0;
   {
-    QuietToolbarTips quiet(view_->Toolbar1.Handle());
+    tk::QuietToolbarTips quiet(view_->Toolbar1.Handle());
     command = tk::TrackPopup(view_->ListModeMenu, view_->Surface.Handle(),
                              MenuPointUnder(L"listmode"));
   }
@@ -171,7 +152,7 @@ void ZenloFileControl::ShowMimicMenu() {
                    MF_BYCOMMAND | MF_GRAYED);
   UINT command = 0;
   {
-    QuietToolbarTips quiet(view_->Toolbar1.Handle());
+    tk::QuietToolbarTips quiet(view_->Toolbar1.Handle());
     command = tk::TrackPopup(menu, view_->Surface.Handle(), MenuPointUnder(L"mimic"));
   }
   if (closing_) return;
