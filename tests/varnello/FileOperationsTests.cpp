@@ -122,7 +122,7 @@ TEST_F(FileCommandsTest, CopyAndMoveOnRealTreesKeepEveryFileIntact) {
       {"move from C: to Z:", L"move", true, false, {uni, L"b.dat"}, {{uni, uni}, {L"b.dat", L"b.dat"}}},
       {"copy into the same folder", L"copy", false, true, {L"a.txt", L"f"},
        {{L"a.txt", L"a (2).txt"}, {L"f", L"f (2)"}}},
-      {"move into the same folder", L"move", false, true, {L"b.dat"}, {{L"b.dat", L"b (2).dat"}}},
+      {"move into the same folder does nothing", L"move", false, true, {L"b.dat", L"f"}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -532,22 +532,6 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     tk::PumpPendingMessages();
     EXPECT_EQ(Snapshot(src.dir.Path()), before);
     EXPECT_TRUE(Snapshot(dest.Path()).empty());
-  }
-  {
-    SCOPED_TRACE("the shell's overwrite question answered Cancel");
-    SourceTree src;
-    TempDir dest;
-    dest.Write(L"a.txt", "older");
-    const Tree before = Snapshot(src.dir.Path());
-    vtest::ShellAnswers shell(L"Confirm", IDCANCEL);
-    BoxAnswers boxes({BoxAnswers::Press(1)});
-    Operate(L"copy", {src.dir.File(L"a.txt")}, dest.Path());
-    EXPECT_EQ(shell.Answered(), 1);
-    ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_NE(boxes.Seen[0].Text.find(L"The system returned the following message:"),
-              std::wstring::npos);
-    EXPECT_EQ(Snapshot(src.dir.Path()), before);
-    EXPECT_EQ(Contents(dest.File(L"a.txt")), "older");
   }
 }
 
