@@ -495,6 +495,25 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     EXPECT_FALSE(dest.Exists(L"b.dat"));
   }
   {
+    // The shell has called this move a success: what it did is read from the disk.
+    SCOPED_TRACE("a source locked without sharing, moved");
+    SourceTree src;
+    TempDir dest;
+    HANDLE lock = CreateFileW(src.dir.File(L"b.dat").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(L"move", {src.dir.File(L"a.txt"), src.dir.File(L"b.dat")}, dest.Path());
+    CloseHandle(lock);
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_NE(boxes.Seen[0].Text.find(L"These items were not moved:\r\n\r\n" +
+                                      src.dir.File(L"b.dat") + L"\r\n"),
+              std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
+    EXPECT_EQ(Contents(src.dir.File(L"b.dat")), std::string(5000, 'b'));
+    EXPECT_EQ(Contents(dest.File(L"a.txt")), "alpha");
+  }
+  {
     SCOPED_TRACE("a source deleted between the dialog and the call");
     SourceTree src;
     TempDir dest;

@@ -1,6 +1,6 @@
 // The plan of a copy or move before the shell is called, over a table of folders: which names
-// collide, what each answer hands the shell, what is left out and why; the question's text; the
-// user's own cancel told from a failure; long lists shortened.
+// collide, what each answer hands the shell, what is left out and why; the question's text; what
+// became of each item told from the disk; long lists shortened.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -96,7 +96,7 @@ TEST(TransferPlan, EachAnswerGivesEveryItemAnExplicitDestination) {
        {L"F C:\\s\\x.txt", L"F C:\\s\\x (2).txt", L"F C:\\d\\x.txt", L"F C:\\d\\x (3).txt"}, false,
        L"C:\\d\\", {L"C:\\s\\x.txt", L"C:\\s\\x (2).txt"}, {L"C:\\s\\x.txt"}, false,
        {L"C:\\s\\x.txt > C:\\d\\x.txt replacing", L"C:\\s\\x (2).txt > C:\\d\\x (2).txt"},
-       {L"C:\\s\\x.txt > C:\\d\\x (2).txt", L"C:\\s\\x (2).txt > C:\\d\\x (4).txt"}},
+       {L"C:\\s\\x.txt > C:\\d\\x (4).txt", L"C:\\s\\x (2).txt > C:\\d\\x (2).txt"}},
       {"a folder onto a folder is merged item by item",
        {L"D C:\\s\\f", L"F C:\\s\\f\\same.txt", L"F C:\\s\\f\\new.txt", L"D C:\\s\\f\\sub",
         L"F C:\\s\\f\\sub\\x.txt", L"D C:\\d\\f", L"F C:\\d\\f\\same.txt", L"F C:\\d\\f\\old.txt",
@@ -178,18 +178,30 @@ TEST(TransferPlan, TheQuestionNamesTheFirstCollisionAndTheCount) {
             L"have the same names are replaced.");
 }
 
-TEST(TransferPlan, OnlyTheUsersOwnStopIsNoFailure) {
+// What the shell did to each item, read from the disk: a failure is whatever did not arrive, or
+// a move that left its source; a "no" to replacing is the user's answer.
+TEST(TransferPlan, EachItemsOutcomeIsReadFromTheDisk) {
+  using varnello::ItemOutcome;
   struct Case {
-    int result;
-    bool aborted, cancelled;
+    bool move, aborted, targetWasThere, sourceThere, targetThere;
+    ItemOutcome outcome;
   } cases[] = {
-      {0, false, false},      {0, true, true},        {ERROR_CANCELLED, true, true},
-      {0x75, true, true},     {0x75, false, false},   {ERROR_CANCELLED, false, false},
-      {0x402, true, false},   {ERROR_ACCESS_DENIED, true, false},
+      {false, false, false, true, true, ItemOutcome::Done},
+      {false, true, false, true, false, ItemOutcome::Failed},   // a locked source: "cancelled"
+      {false, false, false, true, false, ItemOutcome::Failed},
+      {false, true, true, true, true, ItemOutcome::Done},       // a copy told "no": nothing lost
+      {true, false, false, false, true, ItemOutcome::Done},
+      {true, false, true, false, true, ItemOutcome::Done},      // replaced
+      {true, true, true, true, true, ItemOutcome::Declined},
+      {true, false, true, true, true, ItemOutcome::Failed},     // "success", but still there
+      {true, false, false, true, false, ItemOutcome::Failed},   // a locked source: "success"
+      {true, true, false, true, true, ItemOutcome::Failed},     // copied, not removed
   };
   for (const Case& c : cases)
-    EXPECT_EQ(varnello::CancelledByUser(c.result, c.aborted), c.cancelled)
-        << c.result << " " << c.aborted;
+    EXPECT_EQ(varnello::TransferOutcome(c.move, c.aborted, c.targetWasThere, c.sourceThere,
+                                        c.targetThere),
+              c.outcome)
+        << c.move << c.aborted << c.targetWasThere << c.sourceThere << c.targetThere;
 }
 
 TEST(TransferPlan, LongListsAreShortenedToTheirFirstLinesAndACount) {

@@ -266,10 +266,13 @@ std::wstring ShellResultText(int result) {
   return text.empty() ? L"Error " + std::to_wstring(result) + L"." : text;
 }
 
-bool CancelledByUser(int result, bool aborted) {
-  // The shell sets its aborted flag when the user stopped it: in its own question (no result,
-  // or "cancelled") or its progress window.
-  return aborted && (result == 0 || result == ERROR_CANCELLED || result == 0x75);
+ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
+                            bool targetThere) {
+  if (!targetThere) return ItemOutcome::Failed;
+  if (!move || !sourceThere) return ItemOutcome::Done;
+  // Moved nowhere, with its namesake still in place: the user said no to replacing it.
+  if (aborted && targetWasThere) return ItemOutcome::Declined;
+  return ItemOutcome::Failed;  // copied, but not removed from where it was
 }
 
 std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most) {
@@ -344,7 +347,7 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
     WORD flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;  // failures are reported here, once
     if (m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
     const ShellRun run = RunShell(code, sources, {}, flags);
-    if (Failed(run) && !CancelledByUser(run.Result, run.Aborted)) {
+    if (Failed(run)) {
       std::vector<std::wstring> undone;
       for (const auto& s : sources)
         if (Exists(s)) undone.push_back(s);
@@ -403,26 +406,28 @@ void FileOperations::Transfer(const std::wstring& word, const std::vector<std::w
   std::vector<std::wstring> undone;
   if (!plan.Items.empty()) {
     std::vector<std::wstring> from, to;
+    std::vector<bool> targetWasThere;
     for (const PlannedItem& item : plan.Items) {
       from.push_back(RemoveRightSlash(item.Source));
       to.push_back(item.Target);
+      targetWasThere.push_back(Exists(item.Target));
     }
     WORD flags = FOF_NOERRORUI | FOF_ALLOWUNDO;  // failures are reported here, once
     // The user said yes to replacing: the shell is not to ask again.
     if (plan.Replaces()) flags |= FOF_NOCONFIRMATION;
     run = RunShell(move ? FO_MOVE : FO_COPY, from, to, flags);
-    if (CancelledByUser(run.Result, run.Aborted)) return;
-    if (Failed(run)) {
-      for (size_t i = 0; i < from.size(); ++i) {
-        const bool arrived = Exists(to[i]);
-        if (!arrived || (move && Exists(from[i]))) undone.push_back(from[i]);
-      }
-    }
+    // The shell's word is not enough (it has called a failure a cancel, and a failed move a
+    // success): what it did is read from the disk.
+    for (size_t i = 0; i < from.size(); ++i)
+      if (TransferOutcome(move, run.Aborted, targetWasThere[i], Exists(from[i]), Exists(to[i])) ==
+          ItemOutcome::Failed)
+        undone.push_back(from[i]);
     // A move that merged folders leaves their emptied shells behind.
     for (const auto& merged : plan.MergedAway)
       RemoveDirectoryW(tk::LongPathForm(merged).c_str());
   }
-  if (!plan.Refused.empty() || Failed(run)) ReportShellFailure(word, run, undone, plan.Refused);
+  if (!plan.Refused.empty() || !undone.empty())
+    ReportShellFailure(word, run, undone, plan.Refused);
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,
@@ -474,10 +479,11 @@ void FileOperations::ReportShellFailure(const std::wstring& word, const ShellRun
     for (const auto& r : refused) lines.push_back(r.Path + L" - " + r.Reason);
     text += L"\r\n\r\nThese items were left out:\r\n" + ShortList(lines);
   }
-  if (!Failed(run)) return Tell(text);
+  if (undone.empty() && !Failed(run)) return Tell(text);
   if (!undone.empty()) text += L"\r\n\r\nThese items were not " + done + L":\r\n" + ShortList(undone);
   const std::wstring reason = run.Result != 0 ? ShellResultText(run.Result)
-                                              : tk::SystemErrorText(ERROR_CANCELLED);
+                              : run.Aborted   ? tk::SystemErrorText(ERROR_CANCELLED)
+                                              : L"The system gave no reason.";
   text += L"\r\n\r\nThe system returned the following message:\r\n\r\n" + reason;
   Tell(text);
 }
@@ -520,7 +526,7 @@ void FileOperations::DeleteItems(bool Permanent) {
   // A "no" to the shell's own question is the user's answer, not a failure.
   const bool declined = !Permanent && run.Aborted && std::all_of(sources.begin(), sources.end(),
                                                                   [](const auto& s) { return Exists(s); });
-  if (Failed(run) && !declined && !CancelledByUser(run.Result, run.Aborted)) {
+  if (Failed(run) && !declined) {
     std::vector<std::wstring> undone;
     for (const auto& s : sources)
       if (Exists(s)) undone.push_back(s);

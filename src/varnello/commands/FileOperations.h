@@ -2,9 +2,9 @@
 // The main window's file commands over the shell's file operation: copy, move and delete of a
 // list's items or of files dropped on a list, duplicate, new folder and rename. Around the
 // shell the program checks what the shell cannot be trusted with everywhere: its result is
-// always examined and reported once (a user's own cancel is no failure), every destination is
-// planned here before the shell is called (names already taken are asked about first), and a
-// folder is never copied or moved into itself.
+// always examined and what it did read from the disk, reported once (a user's own "no" is no
+// failure); every destination is planned here before the shell is called (names already taken
+// are asked about first), and a folder is never copied or moved into itself.
 #include <windows.h>
 
 #include <deque>
@@ -56,9 +56,12 @@ std::wstring DuplicateStamp(const SYSTEMTIME& local);
 std::wstring DuplicatePath(const std::wstring& path, const std::wstring& stamp);
 // The shell operation's result in words.
 std::wstring ShellResultText(int result);
-// Whether the shell's result and aborted flag say the user stopped the operation: the user's
-// own answer, not a failure.
-bool CancelledByUser(int result, bool aborted);
+// What became of one item of a copy or move, read from the disk after the shell ran: done,
+// declined by the user (a move the shell was told "no" to replace), or failed. `aborted` is the
+// shell's flag; `targetWasThere` whether the destination existed before the shell ran.
+enum class ItemOutcome { Done, Declined, Failed };
+ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
+                            bool targetThere);
 // The lines, one each after a line break; past `most` lines the last says how many more there
 // are ("... and 37 more").
 std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most = 10);
