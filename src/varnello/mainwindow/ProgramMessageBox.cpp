@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "toolkit/EventLoop.h"
 #include "toolkit/MousePointer.h"
