@@ -154,6 +154,11 @@ class FileSafetyProgram : public ::testing::Test {
       EmptyFolder(f);
       RemoveDirectoryW(f.c_str());
     }
+    // The files the test put on the clipboard are gone: the next program finds it empty.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
   }
 
   // Starts the program and opens `source` in pane 0's listing and `target` in pane 1's.
@@ -171,8 +176,10 @@ class FileSafetyProgram : public ::testing::Test {
         RECT row{};
         ASSERT_TRUE(WaitFor([&] { return StillRow(pane, folder, row); }, 20000))
             << "pane " << pane << " does not show " << Narrow(folder);
-        e2e::RealLeftClick(row.left + 60, (row.top + row.bottom) / 2);
-        e2e::RealLeftClick(row.left + 60, (row.top + row.bottom) / 2);
+        // The upper part of the row: the report places rows a few pixels lower than the
+        // listing's hit test does.
+        e2e::RealLeftClick(row.left + 60, row.top + 3);
+        e2e::RealLeftClick(row.left + 60, row.top + 3);
         WaitFor([&] { return Shows(pane, folder); }, 4000);
       }
       ASSERT_TRUE(Shows(pane, folder)) << "pane " << pane << "'s listing did not open "
@@ -222,7 +229,7 @@ class FileSafetyProgram : public ::testing::Test {
     RECT row{};
     ASSERT_TRUE(WaitFor([&] { return StillRow(0, path, row); }, 10000))
         << "pane 0 does not list " << Narrow(path);
-    e2e::RealLeftClick(row.left + 60, (row.top + row.bottom) / 2);
+    e2e::RealLeftClick(row.left + 60, row.top + 3);
     Sleep(300);
     if (!Lines(run.DescribePanes(), 0, L"mark").count(path)) e2e::RealKey(VK_SPACE);
     ASSERT_TRUE(WaitFor(
@@ -320,7 +327,8 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
                                      {L"plain two.txt", "two"}};
       },
       10000));
-  ASSERT_NO_FATAL_FAILURE(ClickButton(box, L"OK"));
+  e2e::RealKey(VK_RETURN);  // the box's OK has the focus
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
   EXPECT_EQ(Folder(source).size(), 4u);
 }
 
