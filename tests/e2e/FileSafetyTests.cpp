@@ -154,6 +154,8 @@ class FileSafetyProgram : public ::testing::Test {
       EmptyFolder(f);
       RemoveDirectoryW(f.c_str());
     }
+    // The pointer rests out of the way of the next program's lists.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     // The files the test put on the clipboard are gone: the next program finds it empty.
     if (OpenClipboard(nullptr)) {
       EmptyClipboard();
