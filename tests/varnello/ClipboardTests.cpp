@@ -157,6 +157,21 @@ TEST_F(ClipboardTest, OurCutIsAMoveForOtherProgramsAndItsPasteRefreshesBothLists
   EXPECT_EQ(master->Clipboard().ShellClipSourcePane, -1);
 }
 
+// Whatever came between the cut and the paste (here a paste into the cut's own folder, which
+// moves nothing), while the clipboard still holds our cut the list it came from is refreshed.
+TEST_F(ClipboardTest, WhileTheClipboardHoldsOurCutItsPasteRefreshesTheCutsListToo) {
+  CopyFrom100(2, {L"a.txt"});
+  lists[101].NewFolderPlace = src.Path() + L"\\";
+  PasteIn101();
+  EXPECT_EQ(Contents(src.File(L"a.txt")), "alpha");
+  lists[101].NewFolderPlace = dest.Path() + L"\\";
+  std::vector<std::wstring> refreshed = PasteIn101();
+  std::sort(refreshed.begin(), refreshed.end());
+  EXPECT_EQ(refreshed, (std::vector<std::wstring>{L"100:RefreshList", L"101:RefreshList"}));
+  EXPECT_EQ(Contents(dest.File(L"a.txt")), "alpha");
+  EXPECT_FALSE(src.Exists(L"a.txt"));
+}
+
 TEST_F(ClipboardTest, AnotherProgramsFilesPasteAsCopyOrMoveAsItsDropEffectSays) {
   // A plain file list (no drop effect) is a copy.
   OtherProgram::Put({src.File(L"a.txt"), src.File(L"f")}, 0);

@@ -122,7 +122,7 @@ TEST_F(FileCommandsTest, CopyAndMoveOnRealTreesKeepEveryFileIntact) {
       {"move from C: to Z:", L"move", true, false, {uni, L"b.dat"}, {{uni, uni}, {L"b.dat", L"b.dat"}}},
       {"copy into the same folder", L"copy", false, true, {L"a.txt", L"f"},
        {{L"a.txt", L"a (2).txt"}, {L"f", L"f (2)"}}},
-      {"move into the same folder", L"move", false, true, {L"b.dat"}, {{L"b.dat", L"b (2).dat"}}},
+      {"move into the same folder does nothing", L"move", false, true, {L"b.dat", L"f"}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -495,6 +495,25 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     EXPECT_FALSE(dest.Exists(L"b.dat"));
   }
   {
+    // The shell has called this move a success: what it did is read from the disk.
+    SCOPED_TRACE("a source locked without sharing, moved");
+    SourceTree src;
+    TempDir dest;
+    HANDLE lock = CreateFileW(src.dir.File(L"b.dat").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(L"move", {src.dir.File(L"a.txt"), src.dir.File(L"b.dat")}, dest.Path());
+    CloseHandle(lock);
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_NE(boxes.Seen[0].Text.find(L"These items were not moved:\r\n\r\n" +
+                                      src.dir.File(L"b.dat") + L"\r\n"),
+              std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
+    EXPECT_EQ(Contents(src.dir.File(L"b.dat")), std::string(5000, 'b'));
+    EXPECT_EQ(Contents(dest.File(L"a.txt")), "alpha");
+  }
+  {
     SCOPED_TRACE("a source deleted between the dialog and the call");
     SourceTree src;
     TempDir dest;
@@ -532,22 +551,6 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     tk::PumpPendingMessages();
     EXPECT_EQ(Snapshot(src.dir.Path()), before);
     EXPECT_TRUE(Snapshot(dest.Path()).empty());
-  }
-  {
-    SCOPED_TRACE("the shell's overwrite question answered Cancel");
-    SourceTree src;
-    TempDir dest;
-    dest.Write(L"a.txt", "older");
-    const Tree before = Snapshot(src.dir.Path());
-    vtest::ShellAnswers shell(L"Confirm", IDCANCEL);
-    BoxAnswers boxes({BoxAnswers::Press(1)});
-    Operate(L"copy", {src.dir.File(L"a.txt")}, dest.Path());
-    EXPECT_EQ(shell.Answered(), 1);
-    ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_NE(boxes.Seen[0].Text.find(L"The system returned the following message:"),
-              std::wstring::npos);
-    EXPECT_EQ(Snapshot(src.dir.Path()), before);
-    EXPECT_EQ(Contents(dest.File(L"a.txt")), "older");
   }
 }
 

@@ -1,5 +1,7 @@
-// The program's message box: button sets, answers, the error suffix, its owner and nesting.
+// The program's message box: button sets, answers, the error suffix, its owner, nesting and size.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "MasterFixture.h"
 
@@ -116,6 +118,47 @@ TEST_F(MasterTest, AMessageRaisedWhileABoxIsOpenGetsItsOwnBox) {
   EXPECT_EQ(boxes.Seen[1].Text, L"The folder contents changed.");
   EXPECT_EQ(innerAnswer, L"NO");
   EXPECT_EQ(master->MsgBoxAnswer, L"YES");
+}
+
+// The box keeps its design size for a short text, grows with a longer one, never past the
+// work area (its text then scrolls), and widens for long lines up to twice its text's width.
+TEST(MessageBoxSize, GrowsWithItsTextUpToTheWorkArea) {
+  using varnello::MessageBoxForm;
+  auto px = [](int twips, bool x) {
+    return tk::TwipsToPixels(twips, x ? tk::TwipsPerPixelX() : tk::TwipsPerPixelY());
+  };
+  const int textW = px(MessageBoxForm::kTextWidthTwips, true);
+  const int textH = px(MessageBoxForm::kTextHeightTwips, false);
+  const int aroundX = px(MessageBoxForm::kClientWidthTwips, true) - textW;
+  const int aroundY = px(MessageBoxForm::kClientHeightTwips, false) - textH;
+  const SIZE screen{1600, 960};
+  struct Case {
+    const char* name;
+    int widest, height;  // what the text needs: its widest line, its wrapped height
+    SIZE work;
+    int wantW, wantH;  // the text's area
+    bool scrolls;
+  } cases[] = {
+      {"a short text", 100, 15, screen, textW, textH, false},
+      {"a long list", 100, 400, screen, textW, 404, false},
+      {"longer than the screen", 100, 5000, screen, textW, 960 - aroundY, true},
+      {"a long line", 600, 15, screen, 608, textH, false},
+      {"a very long line", 3000, 15, screen, 2 * textW, textH, false},
+      {"a very long line on a narrow screen", 3000, 15, SIZE{aroundX + 400, 960}, 400, textH, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int askedAt = -1;
+    const varnello::BoxLayout got = varnello::MessageBoxLayout(
+        c.widest, [&](int width) { return askedAt = width, c.height; }, c.work);
+    EXPECT_EQ(got.TextWidth, c.wantW);
+    EXPECT_EQ(got.TextHeight, c.wantH);
+    EXPECT_EQ(got.Scrolls, c.scrolls);
+    EXPECT_EQ(got.ClientWidth, c.wantW + aroundX);
+    EXPECT_EQ(got.ClientHeight, c.wantH + aroundY);
+    EXPECT_LE(got.ClientHeight, std::max<int>(c.work.cy, textH + aroundY));
+    EXPECT_EQ(askedAt, c.wantW - 8);  // the text wraps inside the edit's own margins
+  }
 }
 
 }  // namespace

@@ -47,42 +47,34 @@ void ClipboardCommands::ClipboardCopy(const std::vector<std::wstring>& paths, bo
   }
   put_ = contents;
   ShellClipSourcePane = m_.LockedPane;
-  CutPasteCount = cut ? 1 : 0;
 }
 
 void ClipboardCommands::ClipboardPaste(const std::wstring& folder) {
   const ShellClipboard clipboard(m_.Handle());
   const ShellClipboard::Contents contents = clipboard.Read();
-  if (contents.Paths.empty()) {
-    CutPasteCount = 0;
-    return;
-  }
-  ++CutPasteCount;
-  // Moving an item into the folder it is in would only rename it.
-  const std::wstring into = tk::AddTrailingBackslash(folder);
-  std::vector<std::wstring> sources;
-  for (const auto& p : contents.Paths)
-    if (!contents.Cut || !SamePath(GetFolderPath(RemoveRightSlash(p)), into)) sources.push_back(p);
-  if (sources.empty()) return;
+  if (contents.Paths.empty()) return;
 
-  // After our own cut the list it came from loses the items: the move refreshes it too.
-  const bool ourCut = contents.Cut && CutPasteCount == 2 && put_.Cut &&
-                      put_.Paths == contents.Paths && ShellClipSourcePane >= 0;
+  // While the clipboard still holds our own cut, whatever came between, the list it was cut
+  // from loses the items: the move refreshes it too.
+  const bool ourCut = contents.Cut && put_.Cut && put_.Paths == contents.Paths &&
+                      ShellClipSourcePane >= 0;
   const short source = ourCut ? ShellClipSourcePane : short{-2};  // -2: outside our lists
-  const std::wstring specs = tk::DoubleNulList(sources);
+  const std::wstring specs = tk::DoubleNulList(contents.Paths);
   std::wstring word = contents.Cut ? L"move" : L"copy";
   std::wstring destFolder = folder;
   short dest = m_.Options.ClickedPane;
   bool refreshChild = false;
   m_.FileOperate(word, source, dest, destFolder, refreshChild, specs);
-  if (ourCut) ShellClipSourcePane = -1;
 
   if (contents.Cut) {
     // Moved files are gone from where the clipboard names them: pasting again would fail.
     bool anyMoved = false;
-    for (const auto& p : sources)
+    for (const auto& p : contents.Paths)
       anyMoved |= GetFileAttributesW(tk::LongPathForm(p).c_str()) == INVALID_FILE_ATTRIBUTES;
-    if (anyMoved) clipboard.ClearIfHolding(contents);
+    if (anyMoved) {
+      clipboard.ClearIfHolding(contents);
+      if (ourCut) ShellClipSourcePane = -1;
+    }
   }
 }
 

@@ -29,10 +29,6 @@ class ClipboardCommands {
 
   // The list (LockedPane) the files on the clipboard were cut or copied from; -1 for none.
   short ShellClipSourcePane = -1;
-  // A cut makes it 1 and each paste adds 1: 2 after a paste means the paste followed our cut.
-  // Every other pane command makes it 0 (NoteOtherCommand).
-  short CutPasteCount = 0;
-  void NoteOtherCommand() { CutPasteCount = 0; }
 
  private:
   Master& m_;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "commands/CollisionQuestion.h"
 #include "commands/FileDialogs.h"
+#include "commands/TransferPlan.h"
 #include "mainwindow/Master.h"
 #include "toolkit/Error.h"
 #include "toolkit/FileDropList.h"
@@ -192,20 +194,11 @@ bool IsSameOrBelow(const std::wstring& folder, const std::wstring& path) {
 
 std::wstring FreeName(const std::wstring& folder, const std::wstring& name, bool isFolder,
                       const std::vector<std::wstring>& taken) {
-  auto free = [&](const std::wstring& candidate) {
+  return FreeNameAmong(name, isFolder, [&](const std::wstring& candidate) {
     for (const auto& t : taken)
-      if (tk::SameText(t, candidate)) return false;
-    return !Exists(tk::AddTrailingBackslash(folder) + candidate);
-  };
-  if (free(name)) return name;
-  const size_t dot = isFolder ? std::wstring::npos : name.rfind(L'.');
-  const bool hasExtension = dot != std::wstring::npos && dot > 0;
-  const std::wstring stem = hasExtension ? name.substr(0, dot) : name;
-  const std::wstring extension = hasExtension ? name.substr(dot) : std::wstring();
-  for (unsigned n = 2;; ++n) {
-    const std::wstring candidate = stem + L" (" + std::to_wstring(n) + L")" + extension;
-    if (free(candidate)) return candidate;
-  }
+      if (tk::SameText(t, candidate)) return true;
+    return Exists(tk::AddTrailingBackslash(folder) + candidate);
+  });
 }
 
 std::wstring DuplicateStamp(const SYSTEMTIME& t) {
@@ -250,6 +243,24 @@ std::wstring ShellResultText(int result) {
     if (code == result) return text;
   std::wstring text = tk::SystemErrorText(static_cast<unsigned long>(result));
   return text.empty() ? L"Error " + std::to_wstring(result) + L"." : text;
+}
+
+ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
+                            bool targetThere) {
+  if (!targetThere) return ItemOutcome::Failed;
+  if (!move || !sourceThere) return ItemOutcome::Done;
+  // Moved nowhere, with its namesake still in place: the user said no to replacing it.
+  if (aborted && targetWasThere) return ItemOutcome::Declined;
+  return ItemOutcome::Failed;  // copied, but not removed from where it was
+}
+
+std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most) {
+  std::wstring text;
+  const size_t shown = lines.size() > most ? most - 1 : lines.size();
+  for (size_t i = 0; i < shown; ++i) text += L"\r\n" + lines[i];
+  if (shown < lines.size())
+    text += L"\r\n... and " + std::to_wstring(lines.size() - shown) + L" more";
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,23 +324,15 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   if (code == FO_MOVE || code == FO_COPY) {
     DestFolder = tk::AddTrailingBackslash(DestFolder);
     if (!DestinationAllowed(operation, DestFolder, sources)) return;
-  }
-
-  if (code != 0) {
-    WORD flags = FOF_NOERRORUI;  // failures are reported here, once
-    if (code != FO_DELETE || m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
-    if (code == FO_DELETE) flags |= FOF_NOCONFIRMATION;
-    std::vector<std::wstring> targets;
-    if (code != FO_DELETE) targets = TargetsIn(DestFolder, sources);
-    const ShellRun run = RunShell(code, sources, targets, flags);
-    if (run.Result != 0 || run.Aborted) {
+    Transfer(operation, sources, DestFolder);
+  } else if (code == FO_DELETE) {
+    WORD flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;  // failures are reported here, once
+    if (m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
+    const ShellRun run = RunShell(code, sources, {}, flags);
+    if (Failed(run)) {
       std::vector<std::wstring> undone;
-      for (size_t i = 0; i < sources.size(); ++i) {
-        const bool there = Exists(sources[i]);
-        const bool arrived = code == FO_DELETE || Exists(targets[i]);
-        if ((code == FO_COPY && !arrived) || (code != FO_COPY && (there || !arrived)))
-          undone.push_back(sources[i]);
-      }
+      for (const auto& s : sources)
+        if (Exists(s)) undone.push_back(s);
       ReportShellFailure(operation, run, undone);
     }
   }
@@ -369,18 +372,45 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   m_.FolderLevelsChanged(levels);
 }
 
-std::vector<std::wstring> FileOperations::TargetsIn(const std::wstring& folder,
-                                                    const std::vector<std::wstring>& sources) const {
-  std::vector<std::wstring> targets, taken;
-  for (const auto& s : sources) {
-    std::wstring name = NameOf(s);
-    // Into its own folder an item gets a free name; the shell cannot be trusted to pick one.
-    if (SamePath(GetFolderPath(RemoveRightSlash(s)), folder))
-      name = FreeName(folder, name, IsFolder(s), taken);
-    taken.push_back(name);
-    targets.push_back(folder + name);
+void FileOperations::Transfer(const std::wstring& word, const std::vector<std::wstring>& sources,
+                              const std::wstring& folder) {
+  const bool move = FileOperationWords(word) == FO_MOVE;
+  const TransferPlanner planner(DiskProbe(), move, folder, sources);
+  // Nothing collides: every answer plans the same.
+  CollisionAnswer answer = CollisionAnswer::KeepBoth;
+  if (const std::vector<std::wstring> collisions = planner.Collisions(); !collisions.empty()) {
+    CollisionQuestion question(m_);
+    answer = question.Ask(m_.Handle(), CollisionQuestionText(move, folder, collisions,
+                                                              planner.MergesFolders()));
+    if (answer == CollisionAnswer::Cancel) return;  // the user's own answer: nothing to report
   }
-  return targets;
+  const TransferPlan plan = planner.Plan(answer);
+  ShellRun run;
+  std::vector<std::wstring> undone;
+  if (!plan.Items.empty()) {
+    std::vector<std::wstring> from, to;
+    std::vector<bool> targetWasThere;
+    for (const PlannedItem& item : plan.Items) {
+      from.push_back(RemoveRightSlash(item.Source));
+      to.push_back(item.Target);
+      targetWasThere.push_back(Exists(item.Target));
+    }
+    WORD flags = FOF_NOERRORUI | FOF_ALLOWUNDO;  // failures are reported here, once
+    // The user said yes to replacing: the shell is not to ask again.
+    if (plan.Replaces()) flags |= FOF_NOCONFIRMATION;
+    run = RunShell(move ? FO_MOVE : FO_COPY, from, to, flags);
+    // The shell's word is not enough (it has called a failure a cancel, and a failed move a
+    // success): what it did is read from the disk.
+    for (size_t i = 0; i < from.size(); ++i)
+      if (TransferOutcome(move, run.Aborted, targetWasThere[i], Exists(from[i]), Exists(to[i])) ==
+          ItemOutcome::Failed)
+        undone.push_back(from[i]);
+    // A move that merged folders leaves their emptied shells behind.
+    for (const auto& merged : plan.MergedAway)
+      RemoveDirectoryW(tk::LongPathForm(merged).c_str());
+  }
+  if (!plan.Refused.empty() || !undone.empty())
+    ReportShellFailure(word, run, undone, plan.Refused);
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,
@@ -423,18 +453,20 @@ FileOperations::ShellRun FileOperations::RunShell(UINT code, const std::vector<s
 }
 
 void FileOperations::ReportShellFailure(const std::wstring& word, const ShellRun& run,
-                                        const std::vector<std::wstring>& undone) {
-  const UINT code = FileOperationWords(word);
-  std::wstring text = L"Sorry, not everything could be " + std::wstring(PastTense(code)) + L".";
-  if (!undone.empty()) {
-    text += L"\r\n\r\nThese items were not " + std::wstring(PastTense(code)) + L":\r\n";
-    const size_t shown = std::min<size_t>(undone.size(), 10);
-    for (size_t i = 0; i < shown; ++i) text += L"\r\n" + undone[i];
-    if (undone.size() > shown)
-      text += L"\r\n... and " + std::to_wstring(undone.size() - shown) + L" more";
+                                        const std::vector<std::wstring>& undone,
+                                        const std::vector<RefusedItem>& refused) {
+  const std::wstring done = PastTense(FileOperationWords(word));
+  std::wstring text = L"Sorry, not everything could be " + done + L".";
+  if (!refused.empty()) {
+    std::vector<std::wstring> lines;
+    for (const auto& r : refused) lines.push_back(r.Path + L" - " + r.Reason);
+    text += L"\r\n\r\nThese items were left out:\r\n" + ShortList(lines);
   }
+  if (undone.empty() && !Failed(run)) return Tell(text);
+  if (!undone.empty()) text += L"\r\n\r\nThese items were not " + done + L":\r\n" + ShortList(undone);
   const std::wstring reason = run.Result != 0 ? ShellResultText(run.Result)
-                                              : tk::SystemErrorText(ERROR_CANCELLED);
+                              : run.Aborted   ? tk::SystemErrorText(ERROR_CANCELLED)
+                                              : L"The system gave no reason.";
   text += L"\r\n\r\nThe system returned the following message:\r\n\r\n" + reason;
   Tell(text);
 }
@@ -478,7 +510,7 @@ void FileOperations::DeleteItems(bool Permanent) {
   // A "no" to the shell's own question is the user's answer, not a failure.
   const bool declined = !Permanent && run.Aborted && std::all_of(sources.begin(), sources.end(),
                                                                   [](const auto& s) { return Exists(s); });
-  if ((run.Result != 0 || run.Aborted) && !declined) {
+  if (Failed(run) && !declined) {
     std::vector<std::wstring> undone;
     for (const auto& s : sources)
       if (Exists(s)) undone.push_back(s);

@@ -2,8 +2,9 @@
 // The main window's file commands over the shell's file operation: copy, move and delete of a
 // list's items or of files dropped on a list, duplicate, new folder and rename. Around the
 // shell the program checks what the shell cannot be trusted with everywhere: its result is
-// always examined and reported once, names for copies into their own folder are chosen here,
-// and a folder is never copied or moved into itself.
+// always examined and what it did read from the disk, reported once (a user's own "no" is no
+// failure); every destination is planned here before the shell is called (names already taken
+// are asked about first), and a folder is never copied or moved into itself.
 #include <windows.h>
 
 #include <deque>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "commands/NameRules.h"
+#include "commands/TransferPlan.h"
 #include "toolkit/Window.h"
 
 namespace varnello {
@@ -53,6 +55,15 @@ std::wstring DuplicateStamp(const SYSTEMTIME& local);
 std::wstring DuplicatePath(const std::wstring& path, const std::wstring& stamp);
 // The shell operation's result in words.
 std::wstring ShellResultText(int result);
+// What became of one item of a copy or move, read from the disk after the shell ran: done,
+// declined by the user (a move the shell was told "no" to replace), or failed. `aborted` is the
+// shell's flag; `targetWasThere` whether the destination existed before the shell ran.
+enum class ItemOutcome { Done, Declined, Failed };
+ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
+                            bool targetThere);
+// The lines, one each after a line break; past `most` lines the last says how many more there
+// are ("... and 37 more").
+std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most = 10);
 
 class FileOperations {
  public:
@@ -96,19 +107,23 @@ class FileOperations {
     bool Aborted = false;
     bool Refused = false;  // nothing was tried
   };
+  static bool Failed(const ShellRun& run) { return run.Result != 0 || run.Aborted; }
   void RunPaste(const PendingPaste& paste);
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
                     const std::vector<std::wstring>& targets, WORD flags);
-  // The explicit target of each source copied or moved into `folder`.
-  std::vector<std::wstring> TargetsIn(const std::wstring& folder,
-                                      const std::vector<std::wstring>& sources) const;
+  // Copies or moves `sources` into `folder` (ending with a backslash), each to an explicit
+  // destination; names taken there are asked about first, once.
+  void Transfer(const std::wstring& word, const std::vector<std::wstring>& sources,
+                const std::wstring& folder);
   // Refuses (with a message) a destination that is no existing absolute folder, and a folder
   // copied or moved into itself.
   bool DestinationAllowed(const std::wstring& word, const std::wstring& folder,
                           const std::vector<std::wstring>& sources);
-  // Reports a shell operation that failed or was cancelled, naming the items it left undone.
+  // Reports the items left out with their reasons, and a shell operation that failed, naming
+  // the items it left undone.
   void ReportShellFailure(const std::wstring& word, const ShellRun& run,
-                          const std::vector<std::wstring>& undone);
+                          const std::vector<std::wstring>& undone,
+                          const std::vector<RefusedItem>& refused = {});
   // The tree's active folder is among `sources`.
   bool ActiveFolderAmong(short treeIndex, const std::vector<std::wstring>& sources);
   void Tell(std::wstring text);

@@ -82,8 +82,6 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
 void RightClickCommands::RunChoice(const MenuChoice& choice, const CommandItems& items,
                                    bool forFolder) {
   const std::wstring& k = choice.Keyword;
-  // Only a paste straight after our cut moves the files away from the cut's list.
-  if (k != L"copy" && k != L"cut" && k != L"paste") m_.Clipboard().NoteOtherCommand();
   if (k.empty() || k == L"unknown") return;
   if (k == L"ADD TO SLOT" || k == L"CLEAR SLOT") {
     m_.AddRemoveBookMark(choice.Slot, k);

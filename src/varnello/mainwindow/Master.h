@@ -287,7 +287,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   void ClipboardCopy(const std::vector<std::wstring>& paths, bool cut);
   // Copies or moves the clipboard's files into `folder` and refreshes the lists concerned.
   void ClipboardPaste(const std::wstring& folder);
-  // ShellClipSourcePane and CutPasteCount live here.
+  // ShellClipSourcePane lives here.
   ClipboardCommands& Clipboard() { return *clipboard_; }
   // ---- The window's keys (commands/KeyCommands) ----
   void Form_KeyDown(short KeyCode, short Shift) { keys_->Form_KeyDown(KeyCode, Shift); }

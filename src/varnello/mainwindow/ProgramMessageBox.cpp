@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramMessageBox.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "toolkit/EventLoop.h"
@@ -19,7 +20,85 @@ constexpr int kButtonTop = 1905, kButtonWidth = 1095, kButtonHeight = 375;
 int X(double twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelX()); }
 int Y(double twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelY()); }
 
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+// What a multi-line edit keeps around its text, in pixels.
+constexpr int kEditSlackX = 8, kEditSlackY = 4;
+
+// The work area of the monitor `owner` is on (the primary one without an owner).
+RECT WorkArea(HWND owner) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (GetMonitorInfoW(monitor, &info)) return info.rcWork;
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The pixels `text` needs in `font`: its widest line unwrapped, or its height wrapped at `width`.
+class TextNeeds {
+ public:
+  TextNeeds(HFONT font, const std::wstring& text) : dc_(GetDC(nullptr)), text_(text) {
+    old_ = SelectObject(dc_, font);
+  }
+  ~TextNeeds() {
+    SelectObject(dc_, old_);
+    ReleaseDC(nullptr, dc_);
+  }
+  TextNeeds(const TextNeeds&) = delete;
+  TextNeeds& operator=(const TextNeeds&) = delete;
+  int WidestLine() const {
+    int widest = 0;
+    size_t at = 0;
+    while (at <= text_.size()) {
+      size_t end = text_.find(L'\n', at);
+      if (end == std::wstring::npos) end = text_.size();
+      std::wstring line = text_.substr(at, end - at);
+      if (!line.empty() && line.back() == L'\r') line.pop_back();
+      RECT r{0, 0, 0, 0};
+      DrawTextW(dc_, line.c_str(), static_cast<int>(line.size()), &r,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+      widest = std::max(widest, static_cast<int>(r.right - r.left));
+      at = end + 1;
+    }
+    return widest;
+  }
+  int HeightAt(int width) const {
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc_, text_.c_str(), static_cast<int>(text_.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    return r.bottom - r.top;
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+  const std::wstring& text_;
+};
+
 }  // namespace
+
+BoxLayout MessageBoxLayout(int widestLine, const std::function<int(int)>& heightAt,
+                           SIZE maxClient) {
+  const int designText = X(MessageBoxForm::kTextWidthTwips);
+  const int designTextHeight = Y(MessageBoxForm::kTextHeightTwips);
+  const int aroundX = X(MessageBoxForm::kClientWidthTwips) - designText;
+  const int aroundY = Y(MessageBoxForm::kClientHeightTwips) - designTextHeight;
+  BoxLayout layout;
+  // Wider for long lines (paths read better whole), up to twice the design width.
+  const int widest = std::max<int>(designText, std::min<LONG>(2 * designText, maxClient.cx - aroundX));
+  layout.TextWidth = std::clamp(widestLine + kEditSlackX, designText, widest);
+  layout.TextHeight = std::max(designTextHeight,
+                               heightAt(layout.TextWidth - kEditSlackX) + kEditSlackY);
+  const int tallest = std::max<int>(designTextHeight, maxClient.cy - aroundY);
+  if (layout.TextHeight > tallest) {
+    layout.TextHeight = tallest;
+    layout.Scrolls = true;
+  }
+  layout.ClientWidth = layout.TextWidth + aroundX;
+  layout.ClientHeight = layout.TextHeight + aroundY;
+  return layout;
+}
 
 ButtonSet ButtonsFor(long buttons) {
   if (buttons == 1) return {{L"No", L"Yes", L"", L""}};
@@ -34,14 +113,15 @@ std::wstring WithErrorSuffix(const std::wstring& text, long errNum, const std::w
 
 MessageBoxForm::~MessageBoxForm() = default;
 
-void MessageBoxForm::CreateChildren() {
-  font_.Reset(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                          0, 0, L"Arial"));
+void MessageBoxForm::CreateChildren(const BoxLayout& layout) {
   white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
+  // What the text grew by moves the buttons right and down.
+  const int dx = layout.TextWidth - X(kTextWidthTwips);
+  const int dy = layout.TextHeight - Y(kTextHeightTwips);
   // c1 first: it has the first tab stop and the focus when the box opens.
   for (int n = 0; n < 4; ++n) {
     buttons_[n] = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
-                                  X(kButtonLeft[n]), Y(kButtonTop), X(kButtonWidth),
+                                  X(kButtonLeft[n]) + dx, Y(kButtonTop) + dy, X(kButtonWidth),
                                   Y(kButtonHeight), Handle(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + n)),
                                   nullptr, nullptr);
@@ -49,8 +129,9 @@ void MessageBoxForm::CreateChildren() {
   }
   text_ = CreateWindowExW(0, L"EDIT", L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                              ES_AUTOVSCROLL,
-                          X(2100), Y(60), X(5475), Y(1755), Handle(), nullptr, nullptr, nullptr);
+                              ES_AUTOVSCROLL | (layout.Scrolls ? WS_VSCROLL : 0),
+                          X(2100), Y(60), layout.TextWidth, layout.TextHeight, Handle(), nullptr,
+                          nullptr, nullptr);
   SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 }
 
@@ -64,14 +145,28 @@ void MessageBoxForm::SetButtons(long buttons) {
 std::wstring MessageBoxForm::ShowModal(HWND owner, const std::wstring& text, long buttons) {
   answer_.clear();
   done_ = false;
-  if (!CreateOwn(owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME))
-    return {};
+  if (!CreateOwn(owner, kStyle, kExStyle)) return {};
   SetWindowTextW(Handle(), L"Varnello");
-  CreateChildren();
+  font_.Reset(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                          0, 0, L"Arial"));
+
+  // The box grows with its text, up to the work area.
+  const RECT work = WorkArea(owner);
+  RECT none{0, 0, 0, 0};
+  AdjustWindowRectEx(&none, kStyle, FALSE, kExStyle);
+  const SIZE maxClient{(work.right - work.left) - (none.right - none.left),
+                       (work.bottom - work.top) - (none.bottom - none.top)};
+  BoxLayout layout;
+  {
+    const TextNeeds needs(font_.Get(), text);
+    layout = MessageBoxLayout(needs.WidestLine(), [&](int w) { return needs.HeightAt(w); },
+                              maxClient);
+  }
+  CreateChildren(layout);
   SetWindowTextW(text_, text.c_str());
 
-  RECT frame{0, 0, X(kClientWidthTwips), Y(kClientHeightTwips)};
-  AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+  RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   // Centred on the owner's centre, not clamped: a small owner leaves the box sticking out.
   RECT o{};
@@ -79,8 +174,13 @@ std::wstring MessageBoxForm::ShowModal(HWND owner, const std::wstring& text, lon
   } else {
     o = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  const double left = o.left + (o.right - o.left) / 2.0 - width / 2.0;
-  const double top = o.top + (o.bottom - o.top) / 2.0 - height / 2.0;
+  double left = o.left + (o.right - o.left) / 2.0 - width / 2.0;
+  double top = o.top + (o.bottom - o.top) / 2.0 - height / 2.0;
+  // A box grown for its text stays inside the work area, or its end would be out of reach.
+  if (layout.ClientWidth != X(kClientWidthTwips) || layout.ClientHeight != Y(kClientHeightTwips)) {
+    left = std::clamp<double>(left, work.left, std::max<double>(work.left, work.right - width));
+    top = std::clamp<double>(top, work.top, std::max<double>(work.top, work.bottom - height));
+  }
   SetWindowPos(Handle(), nullptr, static_cast<int>(left), static_cast<int>(top), width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetButtons(buttons);
@@ -156,7 +256,7 @@ void MessageBoxForm::OnPaint() {
   tk::Pen line(CreatePen(PS_SOLID, 1, RGB(128, 128, 128)));
   tk::SelectObjectScope lp(dc, line.Get());
   MoveToEx(dc, X(2000), Y(120), nullptr);
-  LineTo(dc, X(2000), Y(2100));
+  LineTo(dc, X(2000), client.bottom - (Y(kClientHeightTwips) - Y(2100)));
   EndPaint(Handle(), &ps);
 }
 

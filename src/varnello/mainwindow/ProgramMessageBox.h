@@ -5,12 +5,25 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "toolkit/Gdi.h"
 #include "toolkit/Window.h"
 
 namespace varnello {
+
+// The box's size in pixels: the design size, grown to show the whole text, but never larger
+// than the work area allows (the text then scrolls).
+struct BoxLayout {
+  int ClientWidth = 0, ClientHeight = 0;
+  int TextWidth = 0, TextHeight = 0;
+  bool Scrolls = false;
+};
+// `widestLine`: the pixels the text's widest line needs; `heightAt`: the pixels the whole text
+// needs wrapped at a width; `maxClient`: the largest client area the work area holds.
+BoxLayout MessageBoxLayout(int widestLine, const std::function<int(int)>& heightAt,
+                           SIZE maxClient);
 
 class MessageBoxForm final : public tk::Window {
  public:
@@ -31,12 +44,15 @@ class MessageBoxForm final : public tk::Window {
 
   static constexpr int kClientWidthTwips = 7665;
   static constexpr int kClientHeightTwips = 2325;
+  // The text's area at the design size.
+  static constexpr int kTextWidthTwips = 5475;
+  static constexpr int kTextHeightTwips = 1755;
 
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void CreateChildren();
+  void CreateChildren(const BoxLayout& layout);
   void SetButtons(long buttons);
   void Finish(std::wstring answer);
   void OnPaint();

@@ -1,0 +1,208 @@
+#include "commands/TransferPlan.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "commands/FileOperations.h"
+#include "toolkit/PathText.h"
+#include "toolkit/Text.h"
+
+namespace varnello {
+
+namespace {
+
+class RealProbe final : public ItemProbe {
+ public:
+  ItemKind Kind(const std::wstring& path) const override {
+    const DWORD a = GetFileAttributesW(tk::LongPathForm(path).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return ItemKind::None;
+    return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ItemKind::Folder : ItemKind::File;
+  }
+  std::vector<std::wstring> Children(const std::wstring& folder) const override {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileExW(tk::LongPathForm(RemoveRightSlash(folder) + L"\\*").c_str(),
+                                FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = d.cFileName;
+      if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    return names;
+  }
+  bool SameFolder(const std::wstring& a, const std::wstring& b) const override {
+    return SamePath(a, b);
+  }
+};
+
+std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
+  return tk::AddTrailingBackslash(folder) + name;
+}
+
+std::wstring KindClash(ItemKind there) {
+  return there == ItemKind::Folder
+             ? L"A folder of this name is already there, and a file cannot replace a folder."
+             : L"A file of this name is already there, and a folder cannot replace a file.";
+}
+
+}  // namespace
+
+const ItemProbe& DiskProbe() {
+  static const RealProbe probe;
+  return probe;
+}
+
+std::wstring FreeNameAmong(const std::wstring& name, bool isFolder,
+                           const std::function<bool(const std::wstring&)>& taken) {
+  if (!taken(name)) return name;
+  const size_t dot = isFolder ? std::wstring::npos : name.rfind(L'.');
+  const bool hasExtension = dot != std::wstring::npos && dot > 0;
+  const std::wstring stem = hasExtension ? name.substr(0, dot) : name;
+  const std::wstring extension = hasExtension ? name.substr(dot) : std::wstring();
+  for (unsigned n = 2;; ++n) {
+    std::wstring candidate = stem + L" (" + std::to_wstring(n) + L")" + extension;
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+std::wstring NameTheShellRefuses(const std::wstring& name) {
+  const std::wstring problem = NameProblem(name);
+  if (problem.empty()) return {};
+  // Windows drops a last dot or blank from every path it is given, and reads device names as
+  // devices: the shell reaches another item, or none.
+  if (!name.empty() && (name.back() == L'.' || name.back() == L' '))
+    return L"Its name ends with a dot or a blank, which the system's file operations cannot "
+           L"handle.";
+  if (problem.find(L"device") != std::wstring::npos)
+    return L"Its name is the name of a device, which the system's file operations cannot "
+           L"handle.";
+  if (name.size() > 255)
+    return L"Its name is longer than the system's file operations can handle.";
+  return L"Its name holds a character that the system's file operations cannot handle.";
+}
+
+bool TransferPlan::Replaces() const {
+  return std::any_of(Items.begin(), Items.end(), [](const PlannedItem& i) { return i.Replaces; });
+}
+
+TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring destFolder,
+                                 const std::vector<std::wstring>& sources)
+    : probe_(probe), move_(move), dest_(tk::AddTrailingBackslash(std::move(destFolder))) {
+  std::vector<std::wstring> names;  // given to earlier sources of this operation
+  for (const auto& source : sources) {
+    Entry e;
+    e.Source = source;
+    e.Name = NameOf(source);
+    e.SourceKind = probe_.Kind(source);
+    if (IsDriveRoot(source)) {
+      e.Way = Road::Refused;
+      e.Reason = L"A whole drive cannot be copied or moved as one item.";
+    } else if (e.Reason = NameTheShellRefuses(e.Name); !e.Reason.empty()) {
+      e.Way = Road::Refused;
+    } else if (e.SourceKind == ItemKind::None) {
+      e.Way = Road::Refused;
+      e.Reason = L"It is no longer there.";
+    } else if (probe_.SameFolder(GetFolderPath(RemoveRightSlash(source)), dest_)) {
+      // Moved into its own folder an item stays as it is; copied there it gets a free name.
+      e.Way = move_ ? Road::Nothing : Road::Free;
+    } else if (std::any_of(names.begin(), names.end(),
+                           [&](const std::wstring& n) { return tk::SameText(n, e.Name); })) {
+      e.Way = Road::Free;  // two sources of one name: the second is kept beside the first
+    } else {
+      e.TargetKind = probe_.Kind(dest_ + e.Name);
+      e.Way = e.TargetKind == ItemKind::None ? Road::Plain : Road::Collides;
+    }
+    if (e.Way != Road::Refused && e.Way != Road::Nothing) names.push_back(e.Name);
+    entries_.push_back(std::move(e));
+  }
+}
+
+std::vector<std::wstring> TransferPlanner::Collisions() const {
+  std::vector<std::wstring> out;
+  for (const Entry& e : entries_)
+    if (e.Way == Road::Collides) out.push_back(e.Source);
+  return out;
+}
+
+bool TransferPlanner::MergesFolders() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+    return e.Way == Road::Collides && e.SourceKind == ItemKind::Folder &&
+           e.TargetKind == ItemKind::Folder;
+  });
+}
+
+TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
+  TransferPlan plan;
+  if (answer == CollisionAnswer::Cancel) return plan;
+  // Names that items keep are theirs: a free name is never one of them.
+  std::vector<std::wstring> given;
+  for (const Entry& e : entries_)
+    if (e.Way == Road::Plain || (e.Way == Road::Collides && answer == CollisionAnswer::Replace))
+      given.push_back(e.Name);
+  auto taken = [&](const std::wstring& name) {
+    return std::any_of(given.begin(), given.end(),
+                       [&](const std::wstring& g) { return tk::SameText(g, name); }) ||
+           probe_.Kind(dest_ + name) != ItemKind::None;
+  };
+  auto freeCopy = [&](const Entry& e) {
+    const std::wstring name = FreeNameAmong(e.Name, e.SourceKind == ItemKind::Folder, taken);
+    plan.Items.push_back({e.Source, dest_ + name, false});
+    given.push_back(name);
+  };
+  for (const Entry& e : entries_) {
+    switch (e.Way) {
+      case Road::Refused:
+        plan.Refused.push_back({e.Source, e.Reason});
+        break;
+      case Road::Nothing:
+        break;
+      case Road::Plain:
+        plan.Items.push_back({e.Source, dest_ + e.Name, false});
+        break;
+      case Road::Free:
+        freeCopy(e);
+        break;
+      case Road::Collides:
+        if (answer == CollisionAnswer::KeepBoth) {
+          freeCopy(e);
+        } else if (e.SourceKind != e.TargetKind) {
+          plan.Refused.push_back({e.Source, KindClash(e.TargetKind)});
+        } else if (e.SourceKind == ItemKind::File) {
+          plan.Items.push_back({e.Source, dest_ + e.Name, true});
+        } else {
+          Merge(RemoveRightSlash(e.Source), dest_ + e.Name, plan);
+        }
+        break;
+    }
+  }
+  return plan;
+}
+
+void TransferPlanner::Merge(const std::wstring& source, const std::wstring& target,
+                            TransferPlan& plan) const {
+  for (const auto& name : probe_.Children(source)) {
+    const std::wstring from = Joined(source, name), to = Joined(target, name);
+    if (std::wstring reason = NameTheShellRefuses(name); !reason.empty()) {
+      plan.Refused.push_back({from, std::move(reason)});
+      continue;
+    }
+    const ItemKind fromKind = probe_.Kind(from), toKind = probe_.Kind(to);
+    if (fromKind == ItemKind::None) {
+      plan.Refused.push_back({from, L"It is no longer there."});
+    } else if (toKind == ItemKind::None) {
+      plan.Items.push_back({from, to, false});
+    } else if (fromKind != toKind) {
+      plan.Refused.push_back({from, KindClash(toKind)});
+    } else if (fromKind == ItemKind::File) {
+      plan.Items.push_back({from, to, true});
+    } else {
+      Merge(from, to, plan);
+    }
+  }
+  if (move_) plan.MergedAway.push_back(source);
+}
+
+}  // namespace varnello

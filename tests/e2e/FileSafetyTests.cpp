@@ -1,0 +1,360 @@
+// Varnello.exe started for real and driven with real input: files cut or copied onto a name the
+// destination already holds are replaced, kept beside it or left alone as the user answers the
+// program's question (the bytes of both files checked each time); a folder holding names the
+// shell cannot take is copied but for those, which the box names with the reason; a Move Here
+// into the items' own folder leaves them as they were.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DesktopInput.h"
+#include "ProgramRun.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+// The "\\?\" form: names ending in a dot are made and removed through it.
+std::wstring Exact(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(Exact(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD wrote = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+  CloseHandle(h);
+  return wrote == bytes.size();
+}
+
+std::string Bytes(const std::wstring& path) {
+  HANDLE h = CreateFileW(Exact(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[256];
+  DWORD got = 0;
+  ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+  CloseHandle(h);
+  return std::string(buffer, got);
+}
+
+// The names in a folder with their bytes.
+std::map<std::wstring, std::string> Folder(const std::wstring& folder) {
+  std::map<std::wstring, std::string> out;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(Exact(folder + L"\\*").c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::wstring name = d.cFileName;
+    if (name != L"." && name != L"..") out[name] = Bytes(folder + L"\\" + name);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return out;
+}
+
+void EmptyFolder(const std::wstring& folder) {
+  for (const auto& [name, bytes] : Folder(folder)) DeleteFileW(Exact(folder + L"\\" + name).c_str());
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
+  return done();
+}
+
+// The report's lines of pane `pane` tagged `tag` ("row", "mark", ...): screen places by path
+// for the "row" lines, an empty rectangle for the others.
+std::map<std::wstring, RECT> Lines(const std::vector<std::wstring>& report, short pane,
+                                   const std::wstring& tag) {
+  std::map<std::wstring, RECT> out;
+  bool inPane = false;
+  for (const auto& l : report) {
+    if (l.rfind(L"pane ", 0) == 0) inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
+    if (!inPane || l.rfind(tag + L" ", 0) != 0) continue;
+    if (tag != L"row") {
+      out[l.substr(tag.size() + 1)] = RECT{};
+      continue;
+    }
+    RECT r{};
+    const wchar_t* p = l.c_str() + tag.size();
+    wchar_t* end = nullptr;
+    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
+      *f = std::wcstol(p, &end, 10);
+      p = end;
+    }
+    if (*p == L' ') out[p + 1] = r;
+  }
+  return out;
+}
+
+// A visible top-level window of the run with this caption; `withMenu` tells the main window
+// (which has one) from the message box (which has none).
+HWND RunWindow(const e2e::ProgramRun& run, const std::wstring& caption, bool withMenu,
+               DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) != nullptr) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == run.ProcessId() && IsWindowVisible(w) && (GetMenu(w) != nullptr) == withMenu)
+        return w;
+    }
+    Sleep(100);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+// The program's message box, if one shows within `timeoutMs`.
+HWND MessageBoxOf(const e2e::ProgramRun& run, DWORD timeoutMs) {
+  return RunWindow(run, L"Varnello", false, timeoutMs);
+}
+
+std::wstring TextOf(HWND control) {
+  wchar_t text[8192] = L"";
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000,
+                      &got);
+  return text;
+}
+
+void ClickButton(HWND window, const std::wstring& caption) {
+  HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
+  ASSERT_NE(button, nullptr) << "no button " << Narrow(caption);
+  RECT r;
+  GetWindowRect(button, &r);
+  e2e::RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Varnello with its two panes' listings opened on two folders of its own at the top of drive C.
+class FileSafetyProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
+    source = L"C:\\00 fs " + tag + L" source";
+    target = L"C:\\00 fs " + tag + L" target";
+    ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+  }
+  void TearDown() override {
+    if (started) {
+      EXPECT_EQ(run.Close(30000), 0);
+    }
+    if (!programFolder.empty()) e2e::RemoveProgramFolder(programFolder);
+    for (const auto& f : {source, target}) {
+      EmptyFolder(f);
+      RemoveDirectoryW(f.c_str());
+    }
+    // The pointer rests out of the way of the next program's lists.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    // The files the test put on the clipboard are gone: the next program finds it empty.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+  }
+
+  // Starts the program and opens `source` in pane 0's listing and `target` in pane 1's.
+  void Start() {
+    programFolder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
+    ASSERT_FALSE(programFolder.empty()) << "could not lay out a program folder";
+    ASSERT_TRUE(run.Start(programFolder));
+    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+    started = true;
+    for (short pane : {short{0}, short{1}}) {
+      const std::wstring folder = pane == 0 ? source : target;
+      // A double click on its row, once the rows stand still; the first press may only bring
+      // the window forward.
+      for (int attempt = 0; attempt < 3 && !Shows(pane, folder); ++attempt) {
+        RECT row{};
+        ASSERT_TRUE(WaitFor([&] { return StillRow(pane, folder, row); }, 20000))
+            << "pane " << pane << " does not show " << Narrow(folder);
+        // The upper part of the row: the report places rows a few pixels lower than the
+        // listing's hit test does.
+        e2e::RealLeftClick(row.left + 60, row.top + 3);
+        e2e::RealLeftClick(row.left + 60, row.top + 3);
+        WaitFor([&] { return Shows(pane, folder); }, 4000);
+      }
+      ASSERT_TRUE(Shows(pane, folder)) << "pane " << pane << "'s listing did not open "
+                                       << Narrow(folder);
+    }
+  }
+  // The place of `path`'s row in pane `pane`'s listing, when it is the same twice in a row.
+  bool StillRow(short pane, const std::wstring& path, RECT& row) const {
+    auto place = [&](RECT& r) {
+      const auto rows = Lines(run.DescribePanes(), pane, L"row");
+      if (!rows.count(path)) return false;
+      r = rows.at(path);
+      return true;
+    };
+    RECT again{};
+    if (!place(row)) return false;
+    Sleep(300);
+    return place(again) && EqualRect(&row, &again);
+  }
+  bool Shows(short pane, const std::wstring& folder) const {
+    const auto report = run.DescribePanes();
+    return std::find(report.begin(), report.end(),
+                     L"pane " + std::to_wstring(pane) + L" " + folder + L"\\") != report.end();
+  }
+  // A press on pane `pane`'s listing below its rows: it becomes the list keys act on.
+  void PressListingOf(short pane) {
+    const auto rows = Lines(run.DescribePanes(), pane, L"row");
+    LONG below = 0, left = 0, right = 0;
+    for (const auto& [path, r] : rows) {
+      below = std::max(below, r.bottom);
+      left = r.left;
+      right = r.right;
+    }
+    ASSERT_FALSE(rows.empty()) << "pane " << pane << " shows no rows";
+    e2e::RealLeftClick((left + right) / 2, below + 60);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const auto report = run.DescribePanes();
+          return std::find(report.begin(), report.end(),
+                           L"clicked " + std::to_wstring(100 + pane)) != report.end();
+        },
+        5000))
+        << "pane " << pane << "'s listing did not take the press";
+  }
+  // Marks exactly `path` in pane 0's listing: a press on its row, then Space unless it is marked.
+  void MarkOnly(const std::wstring& path) {
+    RECT row{};
+    ASSERT_TRUE(WaitFor([&] { return StillRow(0, path, row); }, 10000))
+        << "pane 0 does not list " << Narrow(path);
+    e2e::RealLeftClick(row.left + 60, row.top + 3);
+    Sleep(300);
+    if (!Lines(run.DescribePanes(), 0, L"mark").count(path)) e2e::RealKey(VK_SPACE);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const auto marks = Lines(run.DescribePanes(), 0, L"mark");
+          return marks.size() == 1 && marks.count(path);
+        },
+        5000))
+        << "could not mark " << Narrow(path);
+  }
+
+  std::wstring source, target, programFolder;
+  e2e::ProgramRun run;
+  bool started = false;
+};
+
+// Ctrl+X or Ctrl+C on a file, Ctrl+V into a folder holding a file of its name: the program asks,
+// and each answer does what it says to the bytes of both files; a cancel shows no box.
+TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswerSays) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::wstring moved = source + L"\\clash.txt", there = target + L"\\clash.txt";
+  struct Round {
+    bool cut;
+    const wchar_t* button;
+    std::map<std::wstring, std::string> source, target;  // afterwards
+  } rounds[] = {
+      {true, L"&Replace", {}, {{L"clash.txt", "new 0"}}},
+      {true, L"&Keep Both", {}, {{L"clash.txt", "old 1"}, {L"clash (2).txt", "new 1"}}},
+      {true, L"Ca&ncel", {{L"clash.txt", "new 2"}}, {{L"clash.txt", "old 2"}}},
+      {false, L"&Replace", {{L"clash.txt", "new 3"}}, {{L"clash.txt", "new 3"}}},
+      {false, L"&Keep Both", {{L"clash.txt", "new 4"}},
+       {{L"clash.txt", "old 4"}, {L"clash (2).txt", "new 4"}}},
+      {false, L"Ca&ncel", {{L"clash.txt", "new 5"}}, {{L"clash.txt", "old 5"}}},
+  };
+  int n = 0;
+  for (const Round& r : rounds) {
+    const std::string round = std::to_string(n++);
+    SCOPED_TRACE((r.cut ? "cut, " : "copy, ") + Narrow(r.button));
+    EmptyFolder(source);
+    EmptyFolder(target);
+    ASSERT_TRUE(WriteBytes(moved, "new " + round));
+    ASSERT_TRUE(WriteBytes(there, "old " + round));
+    ASSERT_NO_FATAL_FAILURE(MarkOnly(moved));
+    e2e::RealKeyWith(VK_CONTROL, r.cut ? 'X' : 'C');
+    Sleep(300);
+    ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
+    e2e::RealKeyWith(VK_CONTROL, 'V');
+    HWND question = RunWindow(run, L"Replace...", false, 10000);
+    ASSERT_NE(question, nullptr) << "no question came; the target holds \"" << Bytes(there) << "\"";
+    HWND text = FindWindowExW(question, nullptr, L"STATIC", nullptr);
+    const std::wstring asked = text ? TextOf(text) : L"";
+    EXPECT_NE(asked.find(L"\"clash.txt\""), std::wstring::npos) << Narrow(asked);
+    EXPECT_EQ(Bytes(there), "old " + round) << "replaced before the answer";
+    ASSERT_NO_FATAL_FAILURE(ClickButton(question, r.button));
+    EXPECT_TRUE(WaitFor([&] { return Folder(target) == r.target && Folder(source) == r.source; },
+                        10000))
+        << "source holds " << Folder(source).size() << ", target " << Folder(target).size();
+    EXPECT_EQ(MessageBoxOf(run, 1000), nullptr) << "a box was shown";
+  }
+}
+
+// Ctrl+A, Ctrl+C in a folder holding names the shell cannot take beside ordinary files, Ctrl+V
+// in another: the ordinary files are copied, and one box names the others with the reason.
+TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWithTheReason) {
+  const std::vector<std::wstring> odd = {L"trailing dot.", L"dots..."};
+  for (const auto& name : odd) ASSERT_TRUE(WriteBytes(source + L"\\" + name, "odd"));
+  ASSERT_TRUE(WriteBytes(source + L"\\plain one.txt", "one"));
+  ASSERT_TRUE(WriteBytes(source + L"\\plain two.txt", "two"));
+  ASSERT_EQ(Folder(source).size(), 4u) << "the odd names could not be made";
+  ASSERT_TRUE(WriteBytes(target + L"\\already.txt", "there"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), 0, L"row").size() == 4; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
+  e2e::RealKeyWith(VK_CONTROL, 'A');
+  ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), 0, L"mark").size() == 4; }, 5000))
+      << "Ctrl+A marked " << Lines(run.DescribePanes(), 0, L"mark").size() << " items";
+  Sleep(200);
+  e2e::RealKeyWith(VK_CONTROL, 'C');
+  Sleep(300);
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
+  e2e::RealKeyWith(VK_CONTROL, 'V');
+  HWND box = MessageBoxOf(run, 10000);
+  ASSERT_NE(box, nullptr) << "no box named what was left out";
+  const std::wstring said = TextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
+  for (const auto& name : odd)
+    EXPECT_NE(said.find(source + L"\\" + name + L" - Its name ends with a dot or a blank"),
+              std::wstring::npos)
+        << Narrow(said);
+  EXPECT_EQ(said.find(L"plain"), std::wstring::npos) << Narrow(said);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return Folder(target) == std::map<std::wstring, std::string>{
+                                     {L"already.txt", "there"},
+                                     {L"plain one.txt", "one"},
+                                     {L"plain two.txt", "two"}};
+      },
+      10000));
+  e2e::RealKey(VK_RETURN);  // the box's OK has the focus
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
+  EXPECT_EQ(Folder(source).size(), 4u);
+}
+
+// A Shift-drag of a file onto its own listing's empty space, answered Move Here: nothing moves,
+// no copy named "(2)" appears, and nothing is reported.
+// Disabled: under Wine the drop of a real Shift-drag arrives as a copy (Shift held from before
+// the press or from within the drag alike), so the question never comes; the drop's Move Here
+// into the own folder is covered on real files by CollisionTest.AMoveIntoTheItemsOwnFolderDoesNothing.
+TEST_F(FileSafetyProgram, DISABLED_MoveHereIntoTheItemsOwnFolderLeavesItAsItWas) {
+  ASSERT_TRUE(WriteBytes(source + L"\\stay.txt", "stay"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(MarkOnly(source + L"\\stay.txt"));
+  const auto rows = Lines(run.DescribePanes(), 0, L"row");
+  const RECT r = rows.at(source + L"\\stay.txt");
+  e2e::RealDrag({r.left + 60, (r.top + r.bottom) / 2}, {r.left + 60, r.bottom + 80}, true);
+  HWND dialog = RunWindow(run, L"File Operation...", false, 10000);
+  ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the folder holds "
+                             << Folder(source).size() << " files";
+  ASSERT_NO_FATAL_FAILURE(ClickButton(dialog, L"&Move Here"));
+  EXPECT_TRUE(WaitFor([&] { return RunWindow(run, L"File Operation...", false, 0) == nullptr; },
+                      5000));
+  EXPECT_EQ(MessageBoxOf(run, 1500), nullptr) << "a box was shown";
+  EXPECT_EQ(RunWindow(run, L"Replace...", false, 0), nullptr) << "the program asked to replace";
+  EXPECT_EQ(Folder(source), (std::map<std::wstring, std::string>{{L"stay.txt", "stay"}}));
+}
+
+}  // namespace

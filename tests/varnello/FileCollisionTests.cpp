@@ -1,0 +1,295 @@
+// Copies and moves onto names the destination already holds, on real files: the program's own
+// question and each of its answers, for a file and a folder, pasted and dropped, with every
+// file's bytes compared afterwards. Items the shell cannot take left out with their reason
+// while the rest go through; a move into an item's own folder doing nothing; the report of a
+// long list fitting its box.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "DialogAnswers.h"
+#include "MasterFixture.h"
+#include "commands/FileOperations.h"
+#include "toolkit/EventLoop.h"
+#include "toolkit/PathText.h"
+
+namespace {
+
+using vtest::BoxAnswers;
+using vtest::DialogAnswers;
+using vtest::MasterTest;
+using vtest::TempDir;
+using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
+
+std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+void Write(const std::wstring& path, const std::string& bytes) {
+  std::ofstream out(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Tree Snapshot(const std::wstring& root, const std::wstring& rel = L"") {
+  Tree out;
+  WIN32_FIND_DATAW d;
+  const std::wstring folder = root + (rel.empty() ? L"" : L"\\" + rel);
+  HANDLE h = FindFirstFileW(tk::LongPathForm(folder + L"\\*", 0).c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::wstring name = d.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring r = rel.empty() ? name : rel + L"\\" + name;
+    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out[r] = "<dir>";
+      Tree below = Snapshot(root, r);
+      out.insert(below.begin(), below.end());
+    } else {
+      std::ifstream in(tk::LongPathForm(root + L"\\" + r, 0).c_str(), std::ios::binary);
+      out[r] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return out;
+}
+
+std::wstring Specs(const std::vector<std::wstring>& paths) {
+  std::wstring s;
+  for (const auto& p : paths) s += p + L'\0';
+  return s + L'\0';
+}
+
+class CollisionTest : public MasterTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartUp()); }
+};
+
+enum class Road { Paste, Drop };
+
+// A file or a folder copied or moved onto one of the same name, each answer, pasted and dropped:
+// nothing is replaced without the yes, keep both keeps both, and a cancel asks nothing more.
+TEST_F(CollisionTest, EachAnswerToTheQuestionOnRealFiles) {
+  const Tree fileSource = {{L"clash.txt", "new bytes"}};
+  const Tree fileDest = {{L"clash.txt", "old bytes"}};
+  const Tree folderSource = {{L"f", "<dir>"}, {L"f\\same.txt", "new same"},
+                             {L"f\\onlynew.txt", "only new"}, {L"f\\sub", "<dir>"},
+                             {L"f\\sub\\deep.txt", "new deep"}};
+  const Tree folderDest = {{L"f", "<dir>"}, {L"f\\same.txt", "old same"},
+                           {L"f\\onlyold.txt", "only old"}, {L"f\\sub", "<dir>"},
+                           {L"f\\sub\\deep.txt", "old deep"}};
+  const Tree fileReplaced = {{L"clash.txt", "new bytes"}};
+  const Tree fileKept = {{L"clash.txt", "old bytes"}, {L"clash (2).txt", "new bytes"}};
+  const Tree folderMerged = {{L"f", "<dir>"}, {L"f\\same.txt", "new same"},
+                             {L"f\\onlynew.txt", "only new"}, {L"f\\onlyold.txt", "only old"},
+                             {L"f\\sub", "<dir>"}, {L"f\\sub\\deep.txt", "new deep"}};
+  Tree folderKept = folderDest;
+  for (const auto& [rel, bytes] : folderSource)
+    folderKept[L"f (2)" + rel.substr(1)] = bytes;
+
+  struct Answer {
+    const char* name;
+    DialogAnswers::Action action;
+    bool done;  // the operation went ahead
+  } answers[] = {{"replace", DialogAnswers::Click(L"cmdReplace"), true},
+                 {"keep both", DialogAnswers::Click(L"cmdKeepBoth"), true},
+                 {"cancel", DialogAnswers::Click(L"cmdCancel"), false},
+                 {"close box", DialogAnswers::CloseBox(), false}};
+  for (const bool move : {false, true})
+    for (const bool folder : {false, true})
+      for (const Road road : {Road::Paste, Road::Drop})
+        for (const Answer& a : answers) {
+          SCOPED_TRACE(testing::Message() << (move ? "move " : "copy ")
+                                          << (folder ? "folder " : "file ")
+                                          << (road == Road::Paste ? "pasted, " : "dropped, ")
+                                          << a.name);
+          TempDir src, dest;
+          for (const auto& [rel, bytes] : folder ? folderSource : fileSource)
+            bytes == "<dir>" ? void(CreateDirectoryW(src.File(rel).c_str(), nullptr))
+                             : Write(src.File(rel), bytes);
+          for (const auto& [rel, bytes] : folder ? folderDest : fileDest)
+            bytes == "<dir>" ? void(CreateDirectoryW(dest.File(rel).c_str(), nullptr))
+                             : Write(dest.File(rel), bytes);
+          const std::wstring item = src.File(folder ? L"f" : L"clash.txt");
+          std::wstring question;
+          std::vector<DialogAnswers::Action> script;
+          if (road == Road::Drop && move) script.push_back(DialogAnswers::Click(L"cmdMove"));
+          script.push_back([&](varnello::FileDialog& d) {
+            question = d.Text(L"lblQuestion");
+            a.action(d);
+          });
+          DialogAnswers dialogs(script);
+          BoxAnswers boxes({});  // no message of any kind
+
+          if (road == Road::Paste) {
+            master->ClipboardCopy({item}, move);
+            master->ClipboardPaste(dest.Path());
+          } else {
+            lists[101].DropFolder = dest.Path();
+            master->Options.DragSourceIndex = 100;
+            std::wstring specs = Specs({item}), text = L"1 item";
+            std::wstring operation = move ? L"" : L"copy";
+            master->List_PasteItems(101, specs, text, operation);
+            tk::PumpUntil([&] { return dialogs.Seen.size() == script.size(); }, 5000);
+          }
+          ASSERT_EQ(dialogs.Seen.size(), script.size());
+          EXPECT_EQ(dialogs.Seen.back().Name, L"CollisionQuestion");
+          EXPECT_NE(question.find(folder ? L"\"f\"" : L"\"clash.txt\""), std::wstring::npos)
+              << Narrow(question);
+          EXPECT_NE(question.find(dest.Path()), std::wstring::npos) << Narrow(question);
+          EXPECT_EQ(question.find(L"merged") != std::wstring::npos, folder) << Narrow(question);
+
+          const Tree& before = folder ? folderDest : fileDest;
+          Tree wantDest = before;
+          if (a.done && std::string(a.name) == "replace") wantDest = folder ? folderMerged : fileReplaced;
+          if (a.done && std::string(a.name) == "keep both") wantDest = folder ? folderKept : fileKept;
+          const Tree wantSource = a.done && move ? Tree{} : folder ? folderSource : fileSource;
+          EXPECT_EQ(Snapshot(dest.Path()), wantDest);
+          EXPECT_EQ(Snapshot(src.Path()), wantSource);
+        }
+}
+
+TEST_F(CollisionTest, OneQuestionForManyCollisionsNamesTheFirstAndTheCount) {
+  TempDir src, dest;
+  for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) src.Write(name, "new");
+  for (const wchar_t* name : {L"b.txt", L"c.txt"}) dest.Write(name, "old");
+  std::wstring question;
+  DialogAnswers dialogs({[&](varnello::FileDialog& d) {
+    question = d.Text(L"lblQuestion");
+    d.Click(L"cmdReplace");
+  }});
+  std::wstring word = L"copy", folder = dest.Path();
+  short destIndex = 101;
+  bool refreshChild = false;
+  master->FileOperate(word, 100, destIndex, folder, refreshChild,
+                      Specs({src.File(L"a.txt"), src.File(L"b.txt"), src.File(L"c.txt")}));
+  ASSERT_EQ(dialogs.Seen.size(), 1u);
+  EXPECT_NE(question.find(L"holds 2 items"), std::wstring::npos) << Narrow(question);
+  EXPECT_NE(question.find(L"the first \"b.txt\""), std::wstring::npos) << Narrow(question);
+  EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"a.txt", "new"}, {L"b.txt", "new"}, {L"c.txt", "new"}}));
+}
+
+// Files another program (or an old listing) names that the shell cannot reach: each is left out
+// and named with its reason, and the ordinary files beside them are copied.
+TEST_F(CollisionTest, NamesTheShellCannotTakeAreLeftOutAndTheRestCopied) {
+  TempDir src, dest;
+  const std::vector<std::wstring> odd = {src.File(L"trailing dot."), src.File(L"dots...")};
+  struct RemoveOdd {
+    const std::vector<std::wstring>& files;
+    ~RemoveOdd() {
+      for (const auto& f : files) DeleteFileW(tk::LongPathForm(f, 0).c_str());
+    }
+  } removeOdd{odd};
+  for (const auto& f : odd) Write(f, "odd");
+  src.Write(L"plain one.txt", "one");
+  src.Write(L"plain two.txt", "two");
+  ASSERT_EQ(Snapshot(src.Path()).size(), 4u) << "the odd names could not be made";
+  BoxAnswers boxes({BoxAnswers::Press(1)});
+  std::wstring word = L"copy", folder = dest.Path();
+  short destIndex = 101;
+  bool refreshChild = false;
+  master->FileOperate(word, 100, destIndex, folder, refreshChild,
+                      Specs({odd[0], odd[1], src.File(L"plain one.txt"), src.File(L"plain two.txt")}));
+  EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"plain one.txt", "one"}, {L"plain two.txt", "two"}}));
+  ASSERT_EQ(boxes.Seen.size(), 1u);
+  const std::wstring& said = boxes.Seen[0].Text;
+  for (const auto& f : odd)
+    EXPECT_NE(said.find(f + L" - Its name ends with a dot or a blank"), std::wstring::npos)
+        << Narrow(said);
+  EXPECT_EQ(said.find(L"plain"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(said.find(L"The system returned"), std::wstring::npos) << Narrow(said);
+}
+
+// A move into the folder the item is in does nothing, whatever road it takes: no copy named
+// "(2)", no question, no message.
+TEST_F(CollisionTest, AMoveIntoTheItemsOwnFolderDoesNothing) {
+  TempDir src;
+  src.Write(L"a.txt", "alpha");
+  CreateDirectoryW(src.File(L"f").c_str(), nullptr);
+  src.Write(L"f\\in.txt", "in");
+  const Tree before = Snapshot(src.Path());
+  BoxAnswers boxes({});
+  {
+    SCOPED_TRACE("Move Here on a drop");
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdMove")});
+    lists[101].DropFolder = src.Path();
+    master->Options.DragSourceIndex = 101;
+    std::wstring specs = Specs({src.File(L"a.txt"), src.File(L"f")}), text = L"2 items", op;
+    master->List_PasteItems(101, specs, text, op);
+    tk::PumpUntil([&] { return !dialogs.Seen.empty(); }, 5000);
+    tk::PumpPendingMessages();
+    EXPECT_EQ(dialogs.Seen.size(), 1u);
+    EXPECT_EQ(Snapshot(src.Path()), before);
+  }
+  {
+    SCOPED_TRACE("a cut pasted there");
+    master->ClipboardCopy({src.File(L"a.txt")}, true);
+    master->ClipboardPaste(src.Path());
+    EXPECT_EQ(Snapshot(src.Path()), before);
+  }
+}
+
+// A long report grows its box to show all of it, up to the work area; its lists are shortened
+// and the system's reason, at its end, is in view.
+TEST_F(CollisionTest, ALongReportShowsItsReasonInItsBox) {
+  TempDir src, dest;
+  std::vector<std::wstring> odd, sources;
+  struct RemoveOdd {
+    const std::vector<std::wstring>& files;
+    ~RemoveOdd() {
+      for (const auto& f : files) DeleteFileW(tk::LongPathForm(f, 0).c_str());
+    }
+  } removeOdd{odd};
+  for (int i = 0; i < 40; ++i) {
+    odd.push_back(src.File(L"a rather long name of an odd file number " + std::to_wstring(i) + L"."));
+    Write(odd.back(), "odd");
+  }
+  sources = odd;
+  src.Write(L"locked.txt", "locked");
+  sources.push_back(src.File(L"locked.txt"));
+  HANDLE lock = CreateFileW(src.File(L"locked.txt").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  bool lastLineInView = false, fitsTheWorkArea = false;
+  RECT box{};
+  BoxAnswers boxes({[&](varnello::MessageBoxForm& form) {
+    HWND edit = FindWindowExW(form.Handle(), nullptr, L"EDIT", nullptr);
+    const int length = GetWindowTextLengthW(edit);
+    const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length - 1), 0);
+    RECT client{};
+    GetClientRect(edit, &client);
+    TEXTMETRICW tm{};
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    lastLineInView = at != -1 && static_cast<short>(HIWORD(at)) >= 0 &&
+                     static_cast<short>(HIWORD(at)) + tm.tmHeight <= client.bottom;
+    GetWindowRect(form.Handle(), &box);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    fitsTheWorkArea = box.top >= work.top && box.bottom <= work.bottom;
+    form.Press(1);
+  }});
+  std::wstring word = L"copy", folder = dest.Path();
+  short destIndex = 101;
+  bool refreshChild = false;
+  master->FileOperate(word, 100, destIndex, folder, refreshChild, Specs(sources));
+  CloseHandle(lock);
+  ASSERT_EQ(boxes.Seen.size(), 1u);
+  const std::wstring& said = boxes.Seen[0].Text;
+  EXPECT_NE(said.find(L"... and 31 more"), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(src.File(L"locked.txt")), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(L"The system returned the following message:"), std::wstring::npos);
+  EXPECT_TRUE(lastLineInView) << Narrow(said);
+  EXPECT_TRUE(fitsTheWorkArea) << vtest::Describe(box);
+  EXPECT_GT(box.bottom - box.top, tk::TwipsToPixels(varnello::MessageBoxForm::kClientHeightTwips,
+                                                    tk::TwipsPerPixelY()));
+}
+
+}  // namespace

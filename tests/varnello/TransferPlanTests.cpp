@@ -1,0 +1,219 @@
+// The plan of a copy or move before the shell is called, over a table of folders: which names
+// collide, what each answer hands the shell, what is left out and why; the question's text; what
+// became of each item told from the disk; long lists shortened.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/CollisionQuestion.h"
+#include "commands/FileOperations.h"
+#include "commands/TransferPlan.h"
+#include "toolkit/Text.h"
+
+namespace {
+
+using varnello::CollisionAnswer;
+using varnello::ItemKind;
+
+std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+// A disk given as "D path" (folder) and "F path" (file) lines, compared case-blind.
+class FakeDisk final : public varnello::ItemProbe {
+ public:
+  explicit FakeDisk(const std::vector<std::wstring>& lines) {
+    for (const auto& l : lines) items_[tk::UpperCase(l.substr(2))] = {l.substr(2), l[0] == L'D'};
+  }
+  ItemKind Kind(const std::wstring& path) const override {
+    const auto it = items_.find(tk::UpperCase(varnello::RemoveRightSlash(path)));
+    if (it == items_.end()) return ItemKind::None;
+    return it->second.Folder ? ItemKind::Folder : ItemKind::File;
+  }
+  std::vector<std::wstring> Children(const std::wstring& folder) const override {
+    std::vector<std::wstring> names;
+    const std::wstring parent = tk::UpperCase(varnello::RemoveRightSlash(folder)) + L"\\";
+    for (const auto& [key, item] : items_)
+      if (key.rfind(parent, 0) == 0 && key.find(L'\\', parent.size()) == std::wstring::npos)
+        names.push_back(item.Path.substr(parent.size()));
+    return names;
+  }
+  bool SameFolder(const std::wstring& a, const std::wstring& b) const override {
+    return tk::SameText(varnello::RemoveRightSlash(a), varnello::RemoveRightSlash(b));
+  }
+
+ private:
+  struct Item {
+    std::wstring Path;
+    bool Folder;
+  };
+  std::map<std::wstring, Item> items_;
+};
+
+// A plan as lines: "a > b", "a > b replacing", "left out a: <reason>", "remove a if empty".
+std::vector<std::wstring> Lines(const varnello::TransferPlan& plan) {
+  std::vector<std::wstring> out;
+  for (const auto& i : plan.Items)
+    out.push_back(i.Source + L" > " + i.Target + (i.Replaces ? L" replacing" : L""));
+  for (const auto& r : plan.Refused) out.push_back(L"left out " + r.Path + L": " + r.Reason);
+  for (const auto& m : plan.MergedAway) out.push_back(L"remove " + m + L" if empty");
+  return out;
+}
+
+const std::wstring kDot = L"Its name ends with a dot or a blank, which the system's file "
+                          L"operations cannot handle.";
+const std::wstring kDevice = L"Its name is the name of a device, which the system's file "
+                             L"operations cannot handle.";
+const std::wstring kGone = L"It is no longer there.";
+const std::wstring kFolderThere =
+    L"A folder of this name is already there, and a file cannot replace a folder.";
+const std::wstring kFileThere =
+    L"A file of this name is already there, and a folder cannot replace a file.";
+
+TEST(TransferPlan, EachAnswerGivesEveryItemAnExplicitDestination) {
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> disk;
+    bool move;
+    std::wstring dest;
+    std::vector<std::wstring> sources;
+    std::vector<std::wstring> collisions;
+    bool merges;
+    std::vector<std::wstring> replace, keepBoth;  // the plans; Cancel plans nothing
+  } cases[] = {
+      {"nothing taken", {L"D C:\\s", L"F C:\\s\\a.txt", L"D C:\\d"}, false, L"C:\\d\\",
+       {L"C:\\s\\a.txt"}, {}, false,
+       {L"C:\\s\\a.txt > C:\\d\\a.txt"}, {L"C:\\s\\a.txt > C:\\d\\a.txt"}},
+      {"a file onto a file", {L"F C:\\s\\clash.txt", L"F C:\\d\\CLASH.TXT", L"F C:\\s\\b"},
+       true, L"C:\\d\\", {L"C:\\s\\clash.txt", L"C:\\s\\b"}, {L"C:\\s\\clash.txt"}, false,
+       {L"C:\\s\\clash.txt > C:\\d\\clash.txt replacing", L"C:\\s\\b > C:\\d\\b"},
+       {L"C:\\s\\clash.txt > C:\\d\\clash (2).txt", L"C:\\s\\b > C:\\d\\b"}},
+      {"keep both passes names taken there and by earlier items",
+       {L"F C:\\s\\x.txt", L"F C:\\s\\x (2).txt", L"F C:\\d\\x.txt", L"F C:\\d\\x (3).txt"}, false,
+       L"C:\\d\\", {L"C:\\s\\x.txt", L"C:\\s\\x (2).txt"}, {L"C:\\s\\x.txt"}, false,
+       {L"C:\\s\\x.txt > C:\\d\\x.txt replacing", L"C:\\s\\x (2).txt > C:\\d\\x (2).txt"},
+       {L"C:\\s\\x.txt > C:\\d\\x (4).txt", L"C:\\s\\x (2).txt > C:\\d\\x (2).txt"}},
+      {"a folder onto a folder is merged item by item",
+       {L"D C:\\s\\f", L"F C:\\s\\f\\same.txt", L"F C:\\s\\f\\new.txt", L"D C:\\s\\f\\sub",
+        L"F C:\\s\\f\\sub\\x.txt", L"D C:\\d\\f", L"F C:\\d\\f\\same.txt", L"F C:\\d\\f\\old.txt",
+        L"D C:\\d\\f\\sub"},
+       false, L"C:\\d\\", {L"C:\\s\\f\\"}, {L"C:\\s\\f\\"}, true,
+       {L"C:\\s\\f\\new.txt > C:\\d\\f\\new.txt",
+        L"C:\\s\\f\\same.txt > C:\\d\\f\\same.txt replacing",
+        L"C:\\s\\f\\sub\\x.txt > C:\\d\\f\\sub\\x.txt"},
+       {L"C:\\s\\f\\ > C:\\d\\f (2)"}},
+      {"a folder moved onto a folder leaves its emptied folders to remove",
+       {L"D C:\\s\\f", L"D C:\\s\\f\\sub", L"F C:\\s\\f\\sub\\x.txt", L"D C:\\d\\f",
+        L"D C:\\d\\f\\sub", L"F C:\\d\\f\\sub\\x.txt"},
+       true, L"C:\\d\\", {L"C:\\s\\f"}, {L"C:\\s\\f"}, true,
+       {L"C:\\s\\f\\sub\\x.txt > C:\\d\\f\\sub\\x.txt replacing",
+        L"remove C:\\s\\f\\sub if empty", L"remove C:\\s\\f if empty"},
+       {L"C:\\s\\f > C:\\d\\f (2)"}},
+      {"a file and a folder of one name never replace each other",
+       {L"F C:\\s\\x", L"D C:\\s\\y", L"D C:\\d\\x", L"F C:\\d\\y", L"D C:\\s\\m",
+        L"F C:\\s\\m\\z", L"D C:\\d\\m", L"D C:\\d\\m\\z"},
+       false, L"C:\\d\\", {L"C:\\s\\x", L"C:\\s\\y", L"C:\\s\\m"},
+       {L"C:\\s\\x", L"C:\\s\\y", L"C:\\s\\m"}, true,
+       {L"left out C:\\s\\x: " + kFolderThere, L"left out C:\\s\\y: " + kFileThere,
+        L"left out C:\\s\\m\\z: " + kFolderThere},
+       {L"C:\\s\\x > C:\\d\\x (2)", L"C:\\s\\y > C:\\d\\y (2)", L"C:\\s\\m > C:\\d\\m (2)"}},
+      {"names the shell cannot take are left out, the rest go",
+       {L"F C:\\s\\trailing dot.", L"F C:\\s\\dots...", L"F C:\\s\\blank ", L"F C:\\s\\con.txt",
+        L"F C:\\s\\ok.txt"},
+       false, L"C:\\d\\",
+       {L"C:\\s\\trailing dot.", L"C:\\s\\dots...", L"C:\\s\\blank ", L"C:\\s\\con.txt",
+        L"C:\\s\\ok.txt", L"C:\\s\\gone.txt", L"C:\\"},
+       {}, false,
+       {L"C:\\s\\ok.txt > C:\\d\\ok.txt", L"left out C:\\s\\trailing dot.: " + kDot,
+        L"left out C:\\s\\dots...: " + kDot, L"left out C:\\s\\blank : " + kDot,
+        L"left out C:\\s\\con.txt: " + kDevice, L"left out C:\\s\\gone.txt: " + kGone,
+        L"left out C:\\: A whole drive cannot be copied or moved as one item."},
+       {}},
+      {"moved into its own folder an item stays, copied there it gets a free name",
+       {L"F C:\\s\\a.txt", L"D C:\\s\\f", L"F C:\\s\\b.txt"}, true, L"c:\\S\\",
+       {L"C:\\s\\a.txt", L"C:\\s\\f\\"}, {}, false, {}, {}},
+      {"copied into its own folder", {L"F C:\\s\\a.txt", L"D C:\\s\\f", L"F C:\\s\\a (2).txt"},
+       false, L"C:\\s\\", {L"C:\\s\\a.txt", L"C:\\s\\f"}, {}, false,
+       {L"C:\\s\\a.txt > C:\\s\\a (3).txt", L"C:\\s\\f > C:\\s\\f (2)"},
+       {L"C:\\s\\a.txt > C:\\s\\a (3).txt", L"C:\\s\\f > C:\\s\\f (2)"}},
+      {"two sources of one name: the second is kept beside the first",
+       {L"F C:\\s1\\x.txt", L"F C:\\s2\\X.txt"}, false, L"C:\\d\\",
+       {L"C:\\s1\\x.txt", L"C:\\s2\\X.txt"}, {}, false,
+       {L"C:\\s1\\x.txt > C:\\d\\x.txt", L"C:\\s2\\X.txt > C:\\d\\X (2).txt"},
+       {L"C:\\s1\\x.txt > C:\\d\\x.txt", L"C:\\s2\\X.txt > C:\\d\\X (2).txt"}},
+      {"a merged folder's odd names are left out",
+       {L"D C:\\s\\f", L"F C:\\s\\f\\bad.", L"F C:\\s\\f\\good", L"D C:\\d\\f"}, false,
+       L"C:\\d", {L"C:\\s\\f"}, {L"C:\\s\\f"}, true,
+       {L"C:\\s\\f\\good > C:\\d\\f\\good", L"left out C:\\s\\f\\bad.: " + kDot},
+       {L"C:\\s\\f > C:\\d\\f (2)"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const FakeDisk disk(k.disk);
+    const varnello::TransferPlanner planner(disk, k.move, k.dest, k.sources);
+    EXPECT_EQ(planner.Collisions(), k.collisions);
+    EXPECT_EQ(planner.MergesFolders(), k.merges);
+    // With nothing colliding every answer plans the same.
+    std::vector<std::wstring> keepBoth = k.collisions.empty() ? k.replace : k.keepBoth;
+    EXPECT_EQ(Lines(planner.Plan(CollisionAnswer::Replace)), k.replace);
+    EXPECT_EQ(Lines(planner.Plan(CollisionAnswer::KeepBoth)), keepBoth);
+    EXPECT_TRUE(Lines(planner.Plan(CollisionAnswer::Cancel)).empty());
+  }
+}
+
+TEST(TransferPlan, TheQuestionNamesTheFirstCollisionAndTheCount) {
+  using varnello::CollisionQuestionText;
+  EXPECT_EQ(CollisionQuestionText(false, L"C:\\d\\", {L"C:\\s\\clash.txt"}, false),
+            L"The folder C:\\d\\ already holds an item named \"clash.txt\".\r\n\r\nReplace it, "
+            L"keep both (the copied item under a new name), or cancel?");
+  EXPECT_EQ(CollisionQuestionText(true, L"C:\\d\\", {L"C:\\s\\f\\", L"C:\\s\\b", L"C:\\s\\c"},
+                                  true),
+            L"The folder C:\\d\\ already holds 3 items with the names of items being moved, the "
+            L"first \"f\".\r\n\r\nReplace them, keep both (the moved items under new names), or "
+            L"cancel?\r\n\r\nFolders of the same name are merged, and the files in them that "
+            L"have the same names are replaced.");
+}
+
+// What the shell did to each item, read from the disk: a failure is whatever did not arrive, or
+// a move that left its source; a "no" to replacing is the user's answer.
+TEST(TransferPlan, EachItemsOutcomeIsReadFromTheDisk) {
+  using varnello::ItemOutcome;
+  struct Case {
+    bool move, aborted, targetWasThere, sourceThere, targetThere;
+    ItemOutcome outcome;
+  } cases[] = {
+      {false, false, false, true, true, ItemOutcome::Done},
+      {false, true, false, true, false, ItemOutcome::Failed},   // a locked source: "cancelled"
+      {false, false, false, true, false, ItemOutcome::Failed},
+      {false, true, true, true, true, ItemOutcome::Done},       // a copy told "no": nothing lost
+      {true, false, false, false, true, ItemOutcome::Done},
+      {true, false, true, false, true, ItemOutcome::Done},      // replaced
+      {true, true, true, true, true, ItemOutcome::Declined},
+      {true, false, true, true, true, ItemOutcome::Failed},     // "success", but still there
+      {true, false, false, true, false, ItemOutcome::Failed},   // a locked source: "success"
+      {true, true, false, true, true, ItemOutcome::Failed},     // copied, not removed
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(varnello::TransferOutcome(c.move, c.aborted, c.targetWasThere, c.sourceThere,
+                                        c.targetThere),
+              c.outcome)
+        << c.move << c.aborted << c.targetWasThere << c.sourceThere << c.targetThere;
+}
+
+TEST(TransferPlan, LongListsAreShortenedToTheirFirstLinesAndACount) {
+  std::vector<std::wstring> lines;
+  for (int i = 1; i <= 46; ++i) lines.push_back(L"item " + std::to_wstring(i));
+  const std::wstring list = varnello::ShortList(lines);
+  std::wstring want;
+  for (int i = 1; i <= 9; ++i) want += L"\r\nitem " + std::to_wstring(i);
+  EXPECT_EQ(list, want + L"\r\n... and 37 more") << Narrow(list);
+  lines.resize(10);
+  EXPECT_EQ(varnello::ShortList(lines), want + L"\r\nitem 10");
+  EXPECT_EQ(varnello::ShortList({}), L"");
+}
+
+}  // namespace
