@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "ProgramRun.h"
+
 namespace e2e {
 
 namespace {
 
+// When the last click went in: a press within the double-click time of it would be taken as
+// the second half of a double click.
+DWORD lastClick = 0;
+
 void RealClick(int x, int y, DWORD down, DWORD up) {
+  lastClick = GetTickCount();
   SetCursorPos(x, y);
-  Sleep(50);
+  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
   in[0].mi.dwFlags = down;
@@ -74,11 +81,15 @@ void RealText(const std::wstring& text) {
     in[0].ki.dwFlags = KEYEVENTF_UNICODE;
     in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof(INPUT));
-    Sleep(10);
+    Sleep(10);  // pacing between keystrokes
   }
 }
 
-void RealDrag(POINT from, POINT to, bool holdShift) {
+namespace {
+
+// A drag in steps at a hand's pace; `settle` is called where the program must have taken what
+// came before.
+void Drag(POINT from, POINT to, bool holdShift, const std::function<void()>& settle) {
   auto button = [](DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
@@ -103,19 +114,40 @@ void RealDrag(POINT from, POINT to, bool holdShift) {
     SendInput(1, &in, sizeof(INPUT));
   };
   move(from.x, from.y);
-  Sleep(100);
+  settle();
+  // Pacing: the press starts a drag of its own, not a double click with a click just before.
+  const DWORD apart = GetDoubleClickTime() + 100, since = GetTickCount() - lastClick;
+  if (since < apart) Sleep(apart - since);
   button(MOUSEEVENTF_LEFTDOWN);
-  Sleep(200);
+  settle();
   for (int step = 1; step <= 20; ++step) {
     move(from.x + (to.x - from.x) * step / 20, from.y + (to.y - from.y) * step / 20);
     if (step == 4 && holdShift) shift(true);
-    Sleep(50);
+    Sleep(50);  // pacing: a hand's drag, not a jump
   }
-  Sleep(300);
+  settle();
   button(MOUSEEVENTF_LEFTUP);
-  // Held until the program has surely taken the drop.
-  Sleep(holdShift ? 1500 : 100);
+  settle();
   if (holdShift) shift(false);
+}
+
+}  // namespace
+
+// Without a run to ask: round trips through the queue of the window under the pointer, which
+// return once its thread reads its queue again.
+void RealDrag(POINT from, POINT to, bool holdShift) {
+  Drag(from, to, holdShift, [] {
+    for (int trip = 0; trip < 2; ++trip) {
+      POINT at{};
+      GetCursorPos(&at);
+      if (HWND w = WindowFromPoint(at))
+        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
+    }
+  });
+}
+
+void RealDrag(POINT from, POINT to, bool holdShift, const ProgramRun& run) {
+  Drag(from, to, holdShift, [&run] { run.WaitUntilIdle(10000); });
 }
 
 void RealWheel(int notches) {
@@ -140,6 +172,28 @@ bool ReportRect(const std::vector<std::wstring>& report, const std::wstring& tag
     if (*p == L' ' && std::wstring(p + 1).rfind(name, 0) == 0) return true;
   }
   return false;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= timeoutMs) return done();
+    Sleep(25);
+  }
+  return true;
+}
+
+bool WaitForFocusWithin(HWND top, DWORD timeoutMs) {
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  return WaitUntil(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!thread || !GetGUIThreadInfo(thread, &info)) return false;
+        return info.hwndActive == top && info.hwndFocus &&
+               (info.hwndFocus == top || IsChild(top, info.hwndFocus));
+      },
+      timeoutMs);
 }
 
 HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs) {

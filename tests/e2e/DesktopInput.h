@@ -3,10 +3,20 @@
 // on-screen places of the program's lists.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+class ProgramRun;
+
+// Asks `done` until it holds or `timeoutMs` passed; its last answer.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// Waits until the keyboard focus of the thread owning `top` lies in `top` (the window itself or
+// one of its children) and that window is the active one: what keys typed next reach.
+bool WaitForFocusWithin(HWND top, DWORD timeoutMs);
 
 // The toolbars of the lists in `main` as screen rectangles, left to right and top to bottom:
 // with the panes stacked, the trees' come first (the main window's own is left out).
@@ -30,6 +40,9 @@ void RealText(const std::wstring& text);
 // Presses the left button at `from`, moves to `to` in steps and releases it there; with
 // `holdShift` Shift goes down once the drag has started and up after the release.
 void RealDrag(POINT from, POINT to, bool holdShift);
+// The same drag, each step taken once `run` has handled the input before it (the press before
+// the moves, the moves before the release, the drop before Shift comes up).
+void RealDrag(POINT from, POINT to, bool holdShift, const ProgramRun& run);
 // Positive notches roll away from the user.
 void RealWheel(int notches);
 

@@ -21,6 +21,20 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string WholeFile(const std::wstring& path) {
+  std::string bytes;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[1 << 16];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+  CloseHandle(h);
+  return bytes;
+}
+
+std::string Ascii(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
 // What a listing of `folder` shows: its entries that are neither hidden nor system.
 std::vector<std::wstring> ShownEntries(const std::wstring& folder, bool foldersOnly) {
   std::vector<std::wstring> out;
@@ -86,8 +100,8 @@ TEST(EndToEnd, StartsShowsPaneZeroOnItsFolderAndClosesCleanly) {
   e2e::RemoveProgramFolder(folder);
 }
 
-// The shipped program answers no outside request: a WM_COPYDATA naming a file (the request the
-// test build's report takes) creates nothing, and the program has no report window.
+// The shipped program answers no outside request: it has no report window, no trace of one in
+// its files, and its main window turns down the report's request (a WM_COPYDATA naming a file).
 TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   const std::wstring folder = e2e::MakeProgramFolder(e2e::ReleaseBinFolder(), e2e::TempBase());
   ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
@@ -115,13 +129,20 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   DWORD_PTR result = 1;
   EXPECT_TRUE(SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                   SMTO_ABORTIFHUNG, 10000, &result));
-  EXPECT_EQ(result, 0u);
-  Sleep(200);
-  EXPECT_FALSE(Exists(target));
+  EXPECT_EQ(result, 0u) << "the main window took the request";
   EXPECT_EQ(run.ReportWindow(), nullptr);
   EXPECT_TRUE(run.DescribePanes().empty());
+  // The report's class name is nowhere in the shipped files: no part of it was built in.
+  for (const wchar_t* name : {L"Varnello.exe", L"Zenlo.dll"}) {
+    const std::string bytes = WholeFile(folder + L"\\" + name);
+    ASSERT_GT(bytes.size(), 1000u) << "could not read " << Ascii(name);
+    const std::wstring wide = varnello::kStateReportClass;
+    const std::string narrow(wide.begin(), wide.end());
+    const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    EXPECT_EQ(bytes.find(narrow), std::string::npos) << Ascii(name);
+    EXPECT_EQ(bytes.find(utf16), std::string::npos) << Ascii(name);
+  }
   EXPECT_EQ(run.Close(30000), 0);
-  DeleteFileW(target.c_str());
   e2e::RemoveProgramFolder(folder);
 }
 
@@ -187,6 +208,20 @@ std::vector<std::wstring> StateLines(const e2e::ProgramRun& run) {
   return out;
 }
 
+// After a press on a list: the report names it the clicked list, and the program has taken the
+// rest of the press (the hover item set) before the test goes on.
+void WaitClicked(const e2e::ProgramRun& run, const std::wstring& list) {
+  const std::wstring want = L"clicked " + list;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const auto state = StateLines(run);
+        return std::find(state.begin(), state.end(), want) != state.end();
+      },
+      10000))
+      << "the press did not reach list " << std::string(list.begin(), list.end());
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
+}
+
 // Varnello started from a temporary program folder with two pane pairs showing; closed, and
 // whatever the test made removed, at the end.
 class TwoPaneProgram : public ::testing::Test {
@@ -205,7 +240,16 @@ class TwoPaneProgram : public ::testing::Test {
       if (listings.size() == 2u) break;
       Sleep(100);
     }
-    Sleep(300);  // let the lists finish painting before the test clicks them
+    // The lists read and painted before the test clicks them.
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+          const auto report = run.DescribePanes();
+          return !report.empty() && std::none_of(report.begin(), report.end(), [](const std::wstring& l) {
+            return l.rfind(L"reading ", 0) == 0;
+          });
+        },
+        15000)) << "the lists are still being read";
+    EXPECT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
     listings = ListingToolbars(main);
     ASSERT_EQ(listings.size(), 2u) << "expected the toolbars of two pane pairs";
   }
@@ -316,16 +360,19 @@ TEST_F(TwoPaneProgram, DownKeyAndWheelMoveTheActiveListingsHoverItem) {
     }
     return marked;
   };
+  // Space turns the hover item's mark over: the marks change, whatever they become.
   auto space = [&] {
+    const std::vector<int> before = markedRows();
     e2e::RealKey(VK_SPACE);
-    Sleep(300);
-    return markedRows();
+    std::vector<int> after = before;
+    e2e::WaitUntil([&] { return (after = markedRows()) != before; }, 5000);
+    return after;
   };
 
   // A press on a row of the listing: the pane becomes the one keys go to, the row the hover item.
   // (Rows start below the heading strip; a few rows down lies well inside the list.)
   e2e::RealLeftClick((listing0.left + listing0.right) / 2, listing0.bottom + 80);
-  Sleep(500);
+  ASSERT_NO_FATAL_FAILURE(WaitClicked(run, L"100"));
   const std::vector<int> first = space();
   ASSERT_EQ(first.size(), 1u) << "Space marked nothing in the clicked listing";
   const int row = first[0];
@@ -333,12 +380,12 @@ TEST_F(TwoPaneProgram, DownKeyAndWheelMoveTheActiveListingsHoverItem) {
   EXPECT_TRUE(space().empty()) << "a second Space unmarks the row";
 
   e2e::RealKey(VK_DOWN);
-  Sleep(300);
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
   EXPECT_EQ(space(), std::vector<int>{row + 1}) << "Down moves the hover item one row on";
   EXPECT_TRUE(space().empty());
 
   e2e::RealWheel(-1);  // towards the user: the list scrolls down by a row
-  Sleep(300);
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
   EXPECT_EQ(space(), std::vector<int>{row + 2}) << "the wheel scrolls the hover item with the rows";
 }
 
@@ -444,11 +491,12 @@ class FileOperationsProgram : public TwoPaneProgram {
     ASSERT_TRUE(rows.count(one) && rows.count(two)) << "pane 0 does not show the files";
     const RECT first = rows.at(one);
     e2e::RealLeftClick(first.left + 60, (first.top + first.bottom) / 2);
-    Sleep(400);
+    ASSERT_NO_FATAL_FAILURE(WaitClicked(run, L"100"));
     e2e::RealKey(VK_SPACE);
-    Sleep(200);
+    ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
+                        5000)) << "Space did not mark the pressed file";
     e2e::RealKey(VK_DOWN);
-    Sleep(200);
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     e2e::RealKey(VK_SPACE);
     std::vector<std::wstring> marks;
     ASSERT_TRUE(WaitFor(
@@ -466,7 +514,7 @@ class FileOperationsProgram : public TwoPaneProgram {
     ASSERT_TRUE(from.count(one) && to.count(target)) << "the rows are not in view";
     const RECT a = from.at(one), b = to.at(target);
     e2e::RealDrag({a.left + 60, (a.top + a.bottom) / 2}, {b.left + 60, (b.top + b.bottom) / 2},
-                  holdShift);
+                  holdShift, run);
   }
   std::wstring In(const std::wstring& file) const { return target + file.substr(2); }
 
@@ -483,7 +531,8 @@ TEST_F(FileOperationsProgram, DraggingTwoMarkedFilesOntoAFolderOfTheOtherPaneCop
   EXPECT_EQ(Contents(one), textOne);
   EXPECT_EQ(Contents(two), textTwo);
   // No question was asked, and both panes still show the files at the top of C.
-  EXPECT_EQ(ProgramWindow(run, L"File Operation...", 300), nullptr);
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_EQ(ProgramWindow(run, L"File Operation...", 0), nullptr);
   const auto report = run.DescribePanes();
   EXPECT_TRUE(Listed(report, 0, one) && Listed(report, 0, two));
   EXPECT_TRUE(Listed(report, 1, target));
@@ -523,7 +572,8 @@ TEST_F(FileOperationsProgram, TheListingsNewFolderButtonAsksANameAndListsTheFold
   ASSERT_NE(dialog, nullptr) << "the New Folder dialog did not come";
   const std::wstring name = L"zz fo " + std::to_wstring(GetCurrentProcessId()) + L" new";
   madeFolders.push_back(L"C:\\" + name);
-  Sleep(300);
+  ASSERT_TRUE(e2e::WaitForFocusWithin(dialog, 10000)) << "the New Folder dialog has no focus";
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
   e2e::RealText(name);
   e2e::RealKey(VK_RETURN);
   EXPECT_TRUE(WaitFor([&] { return Listed(run.DescribePanes(), 0, L"C:\\" + name); }, 10000));
@@ -537,7 +587,7 @@ TEST_F(FileOperationsProgram, ShiftDeleteAnsweredDeleteRemovesTheFileForGood) {
   ASSERT_TRUE(rows.count(one));
   const RECT r = rows.at(one);
   e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
-  Sleep(400);
+  ASSERT_NO_FATAL_FAILURE(WaitClicked(run, L"100"));
   e2e::RealKey(VK_SPACE);
   ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
                       5000));

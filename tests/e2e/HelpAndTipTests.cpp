@@ -91,10 +91,11 @@ TEST_F(ProgramWindows, F1InTheMainWindowOpensOneHelpWindow) {
     SCOPED_TRACE(press);
     // The empty end of the main toolbar: the main window gets the keys, no button is pressed.
     e2e::RealLeftClick(bar.right - 4, (bar.top + bar.bottom) / 2);
-    Sleep(200);
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     e2e::RealKey(VK_F1);
     ASSERT_NE(WaitForWindow(run, L"Help", 10000), nullptr) << "no help window";
-    Sleep(300);
+    // A second window would come from the same key: judged once the program has taken it all.
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     EXPECT_EQ(WindowsTitled(run, L"Help").size(), 1u);
   }
 }

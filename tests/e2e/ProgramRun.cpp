@@ -198,6 +198,32 @@ std::vector<std::wstring> ProgramRun::DescribePanes() const {
   return lines;
 }
 
+bool ProgramRun::WaitUntilIdle(DWORD timeoutMs) const {
+  const DWORD start = GetTickCount();
+  int emptyInARow = 0;
+  while (emptyInARow < 2) {
+    if (!Running()) return false;
+    if (GetTickCount() - start > timeoutMs) return false;
+    DWORD_PTR empty = 0;
+    if (HWND report = ReportWindow()) {
+      COPYDATASTRUCT request{};
+      request.dwData = varnello::kQueueEmptyRequest;
+      if (!SendMessageTimeoutW(report, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&request),
+                               SMTO_NORMAL, timeoutMs, &empty))
+        empty = 0;
+    } else if (HWND main = MainWindow()) {
+      // No way to look into the shipped program's queue: the round trip returns once its thread
+      // reads its queue, and input idle once it waits with no input left.
+      empty = SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, nullptr) &&
+              WaitForInputIdle(process_.hProcess, timeoutMs) == 0;
+    }
+    emptyInARow = empty ? emptyInARow + 1 : 0;
+    // Between the two looks the program's own timers and threads may queue what follows.
+    if (emptyInARow < 2) Sleep(emptyInARow ? 30 : 10);
+  }
+  return true;
+}
+
 long ProgramRun::Close(DWORD timeoutMs) {
   if (HWND main = MainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;

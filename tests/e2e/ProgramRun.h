@@ -51,6 +51,11 @@ class ProgramRun {
   void WaitIdle(DWORD timeoutMs) const {
     if (process_.hProcess) WaitForInputIdle(process_.hProcess, timeoutMs);
   }
+  // Waits until the program has taken all it was given: its thread found nothing queued (input,
+  // posted messages, paint) twice running. The test build's report asks the thread itself; the
+  // shipped build is asked by a round trip through its main window's queue. A check that
+  // something did not happen judges after this, not after a fixed time. False on time-out.
+  bool WaitUntilIdle(DWORD timeoutMs) const;
   bool Running() const {
     return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
   }

@@ -149,23 +149,30 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     EXPECT_EQ(PaneFolder(PaneReport(ReportOnceShown(run, {0, 2}), 2)), L"C:\\windows\\");
     // The user chooses the odd folder in pane 1's tree: a press on its row, found from the top.
     // The splash closing leaves no window active here: the user brings the window forward.
-    Sleep(1000);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return run.SplashWindow() == nullptr; }, 20000));
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     SetForegroundWindow(main);
-    Sleep(300);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, 10000));
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     std::vector<RECT> bars = e2e::ListToolbars(main);
     ASSERT_EQ(bars.size(), 4u) << "expected the lists of two panes";
     const RECT rows = RowsBelow(main, bars[0]);
     ASSERT_GT(rows.bottom, rows.top) << "no rows below the tree's toolbar";
     for (int y = rows.top + 2; y < rows.bottom - 2; y += 4) {
+      const DWORD pressed = GetTickCount();
       e2e::RealLeftClick((rows.left + rows.right) / 2, y);
-      Sleep(GetDoubleClickTime() + 200);  // each press a click of its own
+      EXPECT_TRUE(run.WaitUntilIdle(10000));
       if (PaneFolder(PaneReport(run.DescribePanes(), 0)) == odd + L"\\") break;
+      // Pacing: each press a click of its own, not half of a double click.
+      const DWORD apart = GetDoubleClickTime() + 200, since = GetTickCount() - pressed;
+      if (since < apart) Sleep(apart - since);
     }
     pane0 = PaneReport(run.DescribePanes(), 0);
     ASSERT_EQ(Narrow(PaneFolder(pane0)), Narrow(odd + L"\\")) << "the odd folder was not chosen";
     // The user moves and sizes the window.
     SetWindowPos(main, nullptr, 60, 40, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(300);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "60,40 700x520"; }, 10000));
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     moved = NormalRect(main);
     pane2 = PaneReport(run.DescribePanes(), 2);
     ASSERT_FALSE(pane2.empty());
@@ -211,13 +218,18 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
       HWND main = Start(run);
       ASSERT_NE(main, nullptr);
       ShowWindow(main, SW_RESTORE);  // the previous round may have left it maximised
-      Sleep(200);
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsZoomed(main) && !IsIconic(main); }, 10000));
+      EXPECT_TRUE(run.WaitUntilIdle(10000));
       SetWindowPos(main, nullptr, 90, 70, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
-      Sleep(200);
+      e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "90,70 640x480"; }, 10000);
+      EXPECT_TRUE(run.WaitUntilIdle(10000));
       restored = NormalRect(main);
       EXPECT_EQ(Describe(restored), "90,70 640x480");
       ShowWindow(main, state);
-      Sleep(500);
+      EXPECT_TRUE(e2e::WaitUntil(
+          [&] { return state == SW_MAXIMIZE ? IsZoomed(main) != FALSE : IsIconic(main) != FALSE; },
+          10000));
+      EXPECT_TRUE(run.WaitUntilIdle(10000));
       ASSERT_EQ(run.Close(30000), 0);
     }
     // The file keeps the restored place, and the maximised state.
@@ -252,7 +264,8 @@ TEST_F(SettingsRestart, TheSettingsAreSavedWhenTheSessionEnds) {
     HWND main = Start(run);
     ASSERT_NE(main, nullptr);
     SetWindowPos(main, nullptr, 30, 20, 660, 500, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(200);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "30,20 660x500"; }, 10000));
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
     DWORD_PTR result = 0;
     SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000, &result);
     SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &result);

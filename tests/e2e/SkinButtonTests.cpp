@@ -69,9 +69,9 @@ TEST(SkinButton, GrasshopperShowsItsColoursAndComesBackAfterARestart) {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
     ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
-    Sleep(500);
-    // The default skin first: not the colours looked for.
-    const Seen before = WaitForColours(run, 1000);
+    // The default skin first, once painted: not the colours looked for.
+    ASSERT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
+    const Seen before = WaitForColours(run, 0);
     EXPECT_FALSE(Near(before.title, kActiveTitle)) << Hex(before.title);
     RECT button{};
     ASSERT_TRUE(e2e::ReportRect(run.DescribePanes(), L"button", L"skinsecond", button));

@@ -147,6 +147,11 @@ LRESULT CALLBACK StateReportWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPA
   if (msg != WM_COPYDATA) return DefWindowProcW(hwnd, msg, wParam, lParam);
   auto* self = reinterpret_cast<StateReportWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   const auto* request = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (request && request->dwData == kQueueEmptyRequest)
+    return HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE |
+                                 QS_PAINT | QS_HOTKEY)) == 0
+               ? TRUE
+               : FALSE;
   HWND asker = reinterpret_cast<HWND>(wParam);
   if (!self || !request || request->dwData != kDescribePanesRequest || !IsWindow(asker))
     return FALSE;

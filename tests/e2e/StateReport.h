@@ -15,6 +15,10 @@ class VarnelloApp;
 constexpr const wchar_t* kStateReportClass = L"VarnelloStateReport";
 constexpr ULONG_PTR kDescribePanesRequest = 0x56524450;
 constexpr ULONG_PTR kDescribePanesAnswer = 0x56524441;
+// dwData of a request answered TRUE when the program's thread has nothing queued: no input, no
+// posted message and no paint waiting (a sent request is taken only when the thread reads its
+// queue, so the answer comes from the thread's own loop).
+constexpr ULONG_PTR kQueueEmptyRequest = 0x56524951;
 // The per-user store's application name of the test build: its options never mix with the
 // shipped program's, and the tests remove them after a run.
 constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";

@@ -179,14 +179,15 @@ namespace {
 // Folders the file system cannot list (made natively: a link to itself, a link to nothing):
 // the user reads a sentence, never a bare error number.
 TEST(UnreadableFolders, TheMessageGivesAReasonInWords) {
-  const wchar_t* data = _wgetenv(L"ZENLO_HOST_DATA");
-  if (!data || !*data) GTEST_SKIP() << "make-odd-names has not run";
+  std::string missing;
+  const std::wstring data = hostkit::HostData(L"unreadable", missing);
+  ASSERT_FALSE(data.empty()) << missing;
   HWND window = hostkit::MakeHostWindow();
   Host host;
   ZenloFileControl* list = hostkit::SetUpControl(window, host, zenlo::fbFileAndFolder);
   ASSERT_NE(list, nullptr);
   for (const wchar_t* name : {L"loop", L"dangling"}) {
-    const std::wstring folder = std::wstring(data) + L"\\unreadable\\" + name + L"\\";
+    const std::wstring folder = data + L"\\" + name + L"\\";
     SCOPED_TRACE(testing::Message() << "[" << folder << "]");
     host.Messages.clear();
     EXPECT_FALSE(list->GetFolderContents(folder, true));

@@ -97,6 +97,29 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(Long(folder).c_str());
 }
 
+std::wstring HostData(const std::wstring& part, std::string& missing) {
+  wchar_t root[1024] = L"";
+  const DWORD n = GetEnvironmentVariableW(L"ZENLO_HOST_DATA", root, 1024);
+  // ctest names the command with the data's place; run by hand, the place the build uses.
+  char maker[2048] = "";
+  const DWORD m = GetEnvironmentVariableA("ZENLO_HOST_DATA_MAKER", maker, sizeof maker);
+  const std::string command = m && m < sizeof maker
+                                  ? maker
+                                  : "tests/host/make-odd-names build/testdata/host (or ctest -R "
+                                    "make_host_data in build/)";
+  if (n == 0 || n >= 1024) {
+    missing = "ZENLO_HOST_DATA is not set: make the data with " + command +
+              " and set ZENLO_HOST_DATA to its folder";
+    return {};
+  }
+  const std::wstring folder = std::wstring(root) + L"\\" + part;
+  if (!Exists(folder)) {
+    missing = "the test data is missing: make it with " + command;
+    return {};
+  }
+  return folder;
+}
+
 bool Exists(const std::wstring& path) {
   std::wstring p = path;
   if (p.size() > 3 && p.back() == L'\\') p.pop_back();

@@ -49,6 +49,10 @@ bool MakeFolder(const std::wstring& path);
 bool MakeFile(const std::wstring& path, std::uint64_t bytes);
 void RemoveTree(const std::wstring& path);  // path ends in "\"
 bool Exists(const std::wstring& path);
+
+// The host tests' data folder (ZENLO_HOST_DATA) when `part` is in it; else empty, and `missing`
+// says what is missing and the command that makes it.
+std::wstring HostData(const std::wstring& part, std::string& missing);
 // The size of a file on disk, or -1 when it cannot be asked.
 std::int64_t FileSizeOnDisk(const std::wstring& path);
 

@@ -25,15 +25,11 @@ std::wstring NameOf(int i) {
   return buffer;
 }
 
-std::wstring DataFolder() {
-  const wchar_t* root = _wgetenv(L"ZENLO_HOST_DATA");
-  if (!root || !*root) return {};
-  return std::wstring(root) + L"\\odd100k\\";
-}
-
 TEST(HundredThousand, EveryNameOnceSortedFilteredMarkedSizedAndAsATree) {
-  const std::wstring folder = DataFolder();
-  if (folder.empty() || !hostkit::Exists(folder)) GTEST_SKIP() << "make-odd-names has not run";
+  std::string missing;
+  const std::wstring data = hostkit::HostData(L"odd100k", missing);
+  ASSERT_FALSE(data.empty()) << missing;
+  const std::wstring folder = data + L"\\";
   HWND window = hostkit::MakeHostWindow();
   Host host;
   ZenloFileControl* list = hostkit::SetUpControl(window, host, zenlo::fbFileAndFolder);

@@ -38,7 +38,7 @@ void PressKeys(HWND owner, std::initializer_list<WORD> keys) {
   for (WORD key : keys) {
     PostMessageW(menu, WM_KEYDOWN, key, 0);
     PostMessageW(menu, WM_KEYUP, key, 0xC0000000);
-    Sleep(30);
+    Sleep(30);  // pacing between keystrokes; the menu takes them in order
   }
 }
 

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -274,6 +275,19 @@ TEST_F(ExportTest, AnUnwritableTargetIsReportedAndItsFolderStillRemembered) {
   EXPECT_EQ(_wcsicmp(CurrentFolder().c_str(), program.Path().c_str()), 0);
 }
 
+// Whether a process started from an executable of this name is still running.
+bool ProcessRunning(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return true;
+  PROCESSENTRY32W p{};
+  p.dwSize = sizeof p;
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &p); more && !found; more = Process32NextW(snapshot, &p))
+    found = _wcsicmp(p.szExeFile, exeName) == 0;
+  CloseHandle(snapshot);
+  return found;
+}
+
 // Enter in the command-line box starts the program in the folder of the clicked pane's record,
 // which the path box shows shortened when it is long; a quoted program keeps its blanks.
 TEST_F(RealCommandTest, TheCommandLineStartsAProgramInThePanesFolder) {
@@ -306,7 +320,9 @@ TEST_F(RealCommandTest, TheCommandLineStartsAProgramInThePanesFolder) {
   EXPECT_EQ(_wcsicmp(where.c_str(), pane.c_str()), 0) << Narrow(where);
   // The line stays in the box, trimmed, for the next Enter.
   EXPECT_EQ(master->CommandText(), L"\"" + exe + L"\"   note one.txt");
-  Sleep(200);
+  // The folders go once the program started in them has ended.
+  EXPECT_TRUE(tk::PumpUntil([&] { return !ProcessRunning(L"open marker.exe"); }, 15000))
+      << "the started program did not end";
 }
 
 // Emptying asks first with the count, then says honestly what the shell left behind.

@@ -7,6 +7,7 @@
 #include <dlgs.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -587,8 +588,13 @@ TEST(SystemDialogs, OpenAndSaveDialogsAreCentredAndAnswered) {
       std::thread user([&] {
         HWND d = e2e::WaitForShownWindow(L"#32770", 5000);
         if (!d) return;
-        Sleep(200);
-        GetWindowRect(d, &placed);
+        // The dialog is centred as it starts: the place it settles on, within a deadline.
+        const auto centred = [&] {
+          GetWindowRect(d, &placed);
+          return std::abs((placed.left + placed.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2) <= 2 &&
+                 std::abs((placed.top + placed.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2) <= 2;
+        };
+        e2e::WaitUntil(centred, 5000);
         SendMessageW(d, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(target.c_str()));
         SendMessageW(d, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(target.c_str()));
         PostMessageW(d, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);

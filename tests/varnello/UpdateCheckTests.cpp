@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "MasterFixture.h"
@@ -26,6 +27,43 @@ const wchar_t kOutdated[] =
 const wchar_t kUpToDate[] = L"Your version of Varnello is up to date.";
 // This build is 1.0.0.
 constexpr double kNextStored = 100000001;
+
+// A window of the test's thread: a message sent to it from another thread is answered only
+// once that thread reads its messages; it notes whether the update check was running then.
+class CheckProbe {
+ public:
+  explicit CheckProbe(const varnello::UpdateCheck& check) : check_(check) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"UpdateCheckProbe";
+    RegisterClassW(&wc);  // fails harmlessly once registered
+    window_ = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            wc.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~CheckProbe() { DestroyWindow(window_); }
+  CheckProbe(const CheckProbe&) = delete;
+  CheckProbe& operator=(const CheckProbe&) = delete;
+  // From another thread.
+  void Ask() const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window_, WM_APP, 0, 0, SMTO_NORMAL, 60000, &result);
+  }
+  bool Answered = false;
+  bool AnsweredWhileRunning = false;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CheckProbe*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    if (msg != WM_APP || !self) return DefWindowProcW(w, msg, wParam, lParam);
+    self->AnsweredWhileRunning = self->check_.Running();
+    self->Answered = true;
+    return 1;
+  }
+  const varnello::UpdateCheck& check_;
+  HWND window_ = nullptr;
+};
 
 class UpdateCheckTest : public vtest::MasterTest {
  protected:
@@ -140,11 +178,20 @@ TEST_F(UpdateCheckTest, NoServerIsAFailedCheckAndNeverHoldsUpTheWindow) {
     UseServer(c.Silent ? silent.UpdateFolder() : e2e::LoopbackServer::RefusedUpdateFolder());
     std::vector<vtest::BoxAnswers::Action> answers(c.Boxes, vtest::BoxAnswers::Press(1));
     vtest::BoxAnswers seen(answers);
-    const DWORD start = GetTickCount();
+    CheckProbe probe(master->Updates());
     master->CheckForUpdate(c.Manual);
-    // The fetch runs elsewhere: the call is back at once.
-    EXPECT_LT(GetTickCount() - start, 500u);
-    ASSERT_TRUE(tk::PumpUntil([&] { return !master->Updates().Running(); }, 40000));
+    // The fetch runs elsewhere: the call is back before the check ends, and the window answers
+    // a message sent from another thread meanwhile.
+    EXPECT_TRUE(master->Updates().Running());
+    std::thread asker([&] { probe.Ask(); });
+    const bool ended = tk::PumpUntil([&] { return !master->Updates().Running() && probe.Answered; }, 40000);
+    asker.join();
+    ASSERT_TRUE(ended);
+    // A server that never answers keeps the check running until its deadline, long after the
+    // answer; a refused one may end it first.
+    if (c.Silent) {
+      EXPECT_TRUE(probe.AnsweredWhileRunning) << "the window did not answer during the check";
+    }
     tk::PumpPendingMessages();
     ASSERT_EQ(seen.Seen.size(), c.Boxes);
     if (c.Boxes) {

@@ -691,6 +691,8 @@ TEST(DragDrop, ARealDragCopiesTheMarkedFilesIntoTheFolderUnderThePointer) {
   MoveMouseTo(start);
   tk::PumpPendingMessages();
   std::atomic<bool> released{false};
+  // A hand's pace between the events (the test's own thread runs the drag loop and cannot be
+  // asked); what the drop did is waited for below.
   std::thread hand([&] {
     Button(MOUSEEVENTF_LEFTDOWN);
     Sleep(200);

@@ -165,8 +165,17 @@ TEST(ExpandFolder, SubFolderProbesAreKeptUntilTheFolderChanges) {
   std::sort(probed.begin(), probed.end());
   EXPECT_EQ(probed, (std::vector<std::wstring>{L"Alpha\\One", L"Alpha\\Two"}));
 
-  // A sub-folder made in Beta changes Beta: its answer is asked again, and Beta opens.
-  Sleep(20);
+  // A sub-folder made in Beta changes Beta: its answer is asked again, and Beta opens. Made
+  // once the clock has passed Beta's stamp, so that the change shows in it.
+  FILETIME stamp{}, now{};
+  WIN32_FILE_ATTRIBUTE_DATA beta{};
+  ASSERT_TRUE(GetFileAttributesExW((t.dir.Path() + L"Beta").c_str(), GetFileExInfoStandard, &beta));
+  stamp = beta.ftLastWriteTime;
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(1)) {
+    GetSystemTimeAsFileTime(&now);
+    if (CompareFileTime(&now, &stamp) > 0) break;
+  }
+  ASSERT_GT(CompareFileTime(&now, &stamp), 0) << "the clock did not pass Beta's stamp";
   t.dir.Folder(L"Beta\\New");
   probed.clear();
   ASSERT_TRUE(t.tree->GetFolderContents(t.dir.Path(), true));

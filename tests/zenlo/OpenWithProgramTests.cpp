@@ -78,12 +78,12 @@ class MarkerAssociation {
   }
 };
 
-bool WaitFor(const std::wstring& path) {
-  for (int i = 0; i < 200; ++i) {
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    Sleep(50);
-  }
-  return false;
+// The marker's text once it is there; the marker program renames it into place complete.
+std::wstring WaitForMarker(const std::wstring& path) {
+  std::wstring text;
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(50))
+    if (!(text = ReadWide(path)).empty()) break;
+  return text;
 }
 
 // Also with a path short of the platform's limit but long enough for the folder searches' long
@@ -108,9 +108,8 @@ TEST(OpenWithAssociatedProgram, StartsTheAssociatedProgramInTheGivenFolder) {
     const std::wstring work = dir.Folder(L"work");
     Boxes boxes;
     zenlo::OpenWithAssociatedProgram(file, SW_SHOWNORMAL, work, nullptr);
-    ASSERT_TRUE(WaitFor(tk::LongPathForm(file + L".opened")));
-    Sleep(100);  // the marker closes its file
-    std::wstring started = ReadWide(tk::LongPathForm(file + L".opened"));
+    std::wstring started = WaitForMarker(tk::LongPathForm(file + L".opened"));
+    ASSERT_FALSE(started.empty()) << "the marker program left no marker";
     if (!started.empty() && started.back() != L'\\') started += L'\\';
     std::wstring expected = work;
     if (expected.back() != L'\\') expected += L'\\';
