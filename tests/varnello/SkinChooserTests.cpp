@@ -546,8 +546,8 @@ TEST_F(ChooserTest, StaysInFrontOfTheMainWindowWhenItAppliesColours) {
     BringWindowToTop(chooser->Handle());  // as a click on it does
     SetForegroundWindow(chooser->Handle());
     ASSERT_TRUE(tk::PumpUntil([&] { return GetForegroundWindow() == chooser->Handle(); }, 5000));
-    tk::PumpUntil([] { return false; }, 200);
-    ASSERT_TRUE(InFrontOf(chooser->Handle(), master->Handle()));
+    // The window manager restacks a moment after the activation.
+    ASSERT_TRUE(tk::PumpUntil([&] { return InFrontOf(chooser->Handle(), master->Handle()); }, 5000));
     c.Act();
     tk::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(GetForegroundWindow(), chooser->Handle());
