@@ -18,9 +18,8 @@ std::wstring Rect(const RECT& r) {
          std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom);
 }
 
-// Where a listing's rows and toolbar buttons stand on the screen: "row <rect> <path>" for each
-// row in view and "button <rect> <key>" for each toolbar button.
-std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
+// Where a list's rows in view stand on the screen: "<tag> <rect> <path>" each.
+std::wstring RowPlaces(const zenlo::ZenloFileControl& c, const std::wstring& tag) {
   std::wstring out;
   const zenlo::ViewState& v = c.View();
   RECT box{};
@@ -34,8 +33,33 @@ std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
     const int height = tk::TwipsToPixels(v.RowHeight, tk::TwipsPerPixelY());
     if (topLeft.y < 0 || topLeft.y + height > box.bottom) continue;
     ClientToScreen(v.FolderBox.Handle(), &topLeft);
-    out += L"row " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) + L" " +
-           item.FullPath + L"\n";
+    out += tag + L" " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) +
+           L" " + item.FullPath + L"\n";
+  }
+  return out;
+}
+
+// Where a listing's rows, resizable headings and toolbar buttons stand on the screen: "row
+// <rect> <path>" for each row in view, "heading <rect> <caption>" and "button <rect> <key>".
+std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
+  std::wstring out = RowPlaces(c, L"row");
+  const zenlo::ViewState& v = c.View();
+  // The column headings that can be resized: neither the colour heading nor the filler, and
+  // not cut by the listing's right edge. Each "heading <rect> <caption>".
+  RECT visible{};
+  GetWindowRect(v.BoundBox.Handle(), &visible);
+  const std::int32_t scroll = c.ListMode == zenlo::listDetails ? v.HScroll1.Value() : 0;
+  const std::int32_t rowMiddle = v.Toolbar1Rect.Top + v.Toolbar1Rect.Height + v.HeadingHeight / 2;
+  for (const zenlo::TypeHeading& h : v.Headings.Headings) {
+    if (!h.Active || h.Index <= 0 || h.Index >= zenlo::HeadingsTable::kFiller) continue;
+    POINT at{tk::TwipsToPixels(h.Left + h.Width / 2 - scroll, tk::TwipsPerPixelX()),
+             tk::TwipsToPixels(rowMiddle, tk::TwipsPerPixelY())};
+    HWND button = ChildWindowFromPointEx(v.Surface.Handle(), at, CWP_SKIPINVISIBLE);
+    if (!button || button == v.Surface.Handle()) continue;
+    RECT r{};
+    GetWindowRect(button, &r);
+    if (r.right > visible.right) continue;
+    out += L"heading " + Rect(r) + L" " + h.Caption + L"\n";
   }
   for (const auto& b : v.Toolbar1.Buttons()) {
     if (b.Key.empty() || b.Separator) continue;
@@ -54,8 +78,10 @@ std::wstring DescribePanes(const Master& master) {
     if (!master.Panes[i].Loaded || master.Panes[i].Status != 0) continue;
     PaneList* listing = master.List(static_cast<short>(i + 100));
     out += L"pane " + std::to_wstring(i) + L" " + (listing ? listing->currentFolder() : L"") + L"\n";
-    if (PaneList* tree = master.List(i))
+    if (PaneList* tree = master.List(i)) {
       for (const auto& p : tree->ShownItems()) out += L"tree " + p + L"\n";
+      if (const zenlo::ZenloFileControl* c = tree->Control()) out += RowPlaces(*c, L"treerow");
+    }
     if (listing) {
       for (const auto& p : listing->ShownItems()) out += L"list " + p + L"\n";
       for (const auto& p : listing->MarkedItems()) out += L"mark " + p + L"\n";

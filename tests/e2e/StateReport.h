@@ -22,8 +22,9 @@ constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";
 // One line per shown pane ("pane <i> <folder its listing shows>"), then "tree <path>",
 // "list <path>" and "mark <path>" lines for the items its two lists show and mark, "match
 // <path>" and "nomatch <path>" for its listing's compare marks, "column <list> <name>" for each
-// column its lists show, and "row" and "button" lines with the screen places of its listing's
-// rows and toolbar buttons; then
+// column its lists show, "treerow" lines with the screen places of its tree's rows, and "row",
+// "heading" and "button" lines with those of its listing's rows, resizable column headings
+// and toolbar buttons; then
 // "reading <list>" for each list whose read is on the stack, "active <list>", "clicked <list>"
 // and a "title <pane>" line for each marked title; then
 // "menu <left> <top> <right> <bottom> <caption>" for each entry of the menu bar and "item ..."
