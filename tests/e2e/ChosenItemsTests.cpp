@@ -142,6 +142,21 @@ class ChosenItemsProgram : public ::testing::Test {
     started = true;
     ASSERT_TRUE(WaitFor([&] { return RowsInView(0); }, 20000))
         << "pane 0's listing does not show the test's files";
+    // Both panes laid out, and their places still from one look to the next: the second pane
+    // is laid out after the window shows.
+    std::vector<std::wstring> places, last;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          last = places;
+          places.clear();
+          for (const auto& l : run.DescribePanes())
+            if (l.rfind(L"row ", 0) == 0 || l.rfind(L"treerow ", 0) == 0 ||
+                l.rfind(L"heading ", 0) == 0)
+              places.push_back(l);
+          return e2e::ListToolbars(main).size() == 4 && !places.empty() && places == last;
+        },
+        20000))
+        << "the panes did not settle";
   }
   bool RowsInView(short pane) {
     const auto rows = Places(run.DescribePanes(), pane, L"row");
@@ -155,6 +170,10 @@ class ChosenItemsProgram : public ::testing::Test {
     // On the name, clear of the mark's zone at the row's start; in the row's upper part,
     // which the listing's hit test counts as this row.
     e2e::RealLeftClick(r.left + 60, r.top + 4);
+    ASSERT_TRUE(WaitFor([&] { return PaneLines(run.DescribePanes(), 0, L"chosen") ==
+                                     std::vector<std::wstring>{file}; },
+                        5000))
+        << "the click did not choose " << Narrow(file);
   }
   std::vector<std::wstring> Marks(short pane) { return PaneLines(run.DescribePanes(), pane, L"mark"); }
 
@@ -258,6 +277,13 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   ASSERT_TRUE(rows.count(L"C:\\")) << "pane 1's tree does not show its root";
   const RECT root = rows.at(L"C:\\");
   e2e::RealLeftClick(root.left + 40, root.top + 4);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const auto report = run.DescribePanes();
+        return std::find(report.begin(), report.end(), L"clicked 1") != report.end();
+      },
+      5000))
+      << "the click did not reach the tree";
 
   const auto boxShown = [&] { return OwnedWindow(run, main, L"Varnello"); };
   // Opens the box with the pointer resting at `at`; the box is left open.

@@ -85,6 +85,8 @@ std::wstring DescribePanes(const Master& master) {
     if (listing) {
       for (const auto& p : listing->ShownItems()) out += L"list " + p + L"\n";
       for (const auto& p : listing->MarkedItems()) out += L"mark " + p + L"\n";
+      if (const std::wstring chosen = listing->GetActiveItemPath(); !chosen.empty())
+        out += L"chosen " + chosen + L"\n";
       if (const zenlo::ZenloFileControl* c = listing->Control()) out += ScreenPlaces(*c);
       for (const auto& [p, mark] : listing->CompareMarks())
         if (mark != zenlo::NotActive)

@@ -20,7 +20,8 @@ constexpr ULONG_PTR kDescribePanesAnswer = 0x56524441;
 constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";
 
 // One line per shown pane ("pane <i> <folder its listing shows>"), then "tree <path>",
-// "list <path>" and "mark <path>" lines for the items its two lists show and mark, "match
+// "list <path>" and "mark <path>" lines for the items its two lists show and mark, "chosen
+// <path>" for its listing's active item, "match
 // <path>" and "nomatch <path>" for its listing's compare marks, "column <list> <name>" for each
 // column its lists show, "treerow" lines with the screen places of its tree's rows, and "row",
 // "heading" and "button" lines with those of its listing's rows, resizable column headings
