@@ -53,6 +53,9 @@ bool PumpUntil(const std::function<bool()>& pred, unsigned timeoutMs) {
 }
 
 ModalEnd RunModalLoop(const std::function<HWND()>& window, const bool& done) {
+  // A window of the thread still holding the mouse (a press in progress) would take every
+  // click meant for the modal window.
+  if (GetCapture()) ReleaseCapture();
   ModalEnd end;
   MSG msg;
   while (!done) {

@@ -113,6 +113,7 @@ std::optional<std::wstring> ShowInputBox(HWND owner, const std::wstring& prompt,
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 193, 25, 50, 14, IDCANCEL, 0x0080, L"Cancel");
   t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 66, 236, 14, kEditId, 0x0081, L"");
   DialogState state{&request, {}};
+  if (GetCapture()) ReleaseCapture();  // else a window holding the mouse takes the box's clicks
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner,
                                                  DialogProc, reinterpret_cast<LPARAM>(&state));
   if (result != IDOK) return std::nullopt;

@@ -24,7 +24,20 @@ void RealClick(int x, int y, DWORD down, DWORD up) {
   SendInput(2, in, sizeof(INPUT));
 }
 
+// A real move, as a mouse makes it: the program hears it as such.
+void MoveTo(LONG x, LONG y) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = static_cast<LONG>((x * 65535 + w / 2) / (w - 1));
+  in.mi.dy = static_cast<LONG>((y * 65535 + h / 2) / (h - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
 }  // namespace
+
+void RealMove(int x, int y) { MoveTo(x, y); }
 
 std::vector<RECT> ListToolbars(HWND main) {
   struct Found {
@@ -104,15 +117,7 @@ void Drag(POINT from, POINT to, bool holdShift, const std::function<void()>& set
     SendInput(1, &in, sizeof(INPUT));
   };
   // Real moves, as a mouse makes them: the drag loop follows the input, not the cursor's place.
-  auto move = [](LONG x, LONG y) {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((x * 65535 + w / 2) / (w - 1));
-    in.mi.dy = static_cast<LONG>((y * 65535 + h / 2) / (h - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(INPUT));
-  };
+  auto move = [](LONG x, LONG y) { MoveTo(x, y); };
   move(from.x, from.y);
   settle();
   // Pacing: the press starts a drag of its own, not a double click with a click just before.

@@ -30,6 +30,8 @@ bool ReportRect(const std::vector<std::wstring>& report, const std::wstring& tag
 // The first visible window of class `className` of this process; null after `timeoutMs`.
 HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs);
 
+// Moves the pointer to (x, y) as the mouse would.
+void RealMove(int x, int y);
 void RealLeftClick(int x, int y);
 void RealRightClick(int x, int y);
 void RealKey(WORD key);

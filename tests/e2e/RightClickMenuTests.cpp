@@ -125,6 +125,18 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
   ASSERT_TRUE(run.Start(folder));
   ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
   started = true;
+  // The second pane is laid out after the window shows: the rows stand still once both panes'
+  // lists are there and two looks in a row find them in the same places.
+  std::vector<std::wstring> rowsNow, rowsBefore;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        rowsBefore = rowsNow;
+        rowsNow = PaneLines(run.DescribePanes(), 0, L"row");
+        return e2e::ListToolbars(run.MainWindow()).size() == 4 && !rowsNow.empty() &&
+               rowsNow == rowsBefore;
+      },
+      20000))
+      << "the panes did not settle";
   // The right click marks the row it lands on. When the listing moved under the pointer (a
   // change elsewhere in the folder), the menu is closed and the click made again.
   bool onFile = false;

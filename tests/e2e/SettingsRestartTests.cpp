@@ -68,7 +68,8 @@ std::vector<std::wstring> PaneReport(const std::vector<std::wstring>& report, in
     if (l.rfind(L"active ", 0) == 0 || l.rfind(L"clicked ", 0) == 0) in = false;
     // Screen places depend on the window, not on what the settings brought back.
     const bool place = l.rfind(L"row ", 0) == 0 || l.rfind(L"treerow ", 0) == 0 ||
-                       l.rfind(L"button ", 0) == 0;
+                       l.rfind(L"heading ", 0) == 0 || l.rfind(L"button ", 0) == 0 ||
+                       l.rfind(L"chosen ", 0) == 0;
     if (in && !place) out.push_back(l);
   }
   return out;

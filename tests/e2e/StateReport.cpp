@@ -18,10 +18,8 @@ std::wstring Rect(const RECT& r) {
          std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom);
 }
 
-// Where a list's rows and toolbar buttons stand on the screen: "<rowTag> <rect> <path>" for
-// each row in view and, with `buttons`, "button <rect> <key>" for each toolbar button.
-std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c, const std::wstring& rowTag = L"row",
-                          bool buttons = true) {
+// Where a list's rows in view stand on the screen: "<tag> <rect> <path>" each.
+std::wstring RowPlaces(const zenlo::ZenloFileControl& c, const std::wstring& tag) {
   std::wstring out;
   const zenlo::ViewState& v = c.View();
   RECT box{};
@@ -35,11 +33,35 @@ std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c, const std::wstring& 
     const int height = tk::TwipsToPixels(v.RowHeight, tk::TwipsPerPixelY());
     if (topLeft.y < 0 || topLeft.y + height > box.bottom) continue;
     ClientToScreen(v.FolderBox.Handle(), &topLeft);
-    out += rowTag + L" " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) +
+    out += tag + L" " + Rect({topLeft.x, topLeft.y, topLeft.x + 150, topLeft.y + height}) +
            L" " + item.FullPath + L"\n";
   }
+  return out;
+}
+
+// Where a listing's rows, resizable headings and toolbar buttons stand on the screen: "row
+// <rect> <path>" for each row in view, "heading <rect> <caption>" and "button <rect> <key>".
+std::wstring ScreenPlaces(const zenlo::ZenloFileControl& c) {
+  std::wstring out = RowPlaces(c, L"row");
+  const zenlo::ViewState& v = c.View();
+  // The column headings that can be resized: neither the colour heading nor the filler, and
+  // not cut by the listing's right edge. Each "heading <rect> <caption>".
+  RECT visible{};
+  GetWindowRect(v.BoundBox.Handle(), &visible);
+  const std::int32_t scroll = c.ListMode == zenlo::listDetails ? v.HScroll1.Value() : 0;
+  const std::int32_t rowMiddle = v.Toolbar1Rect.Top + v.Toolbar1Rect.Height + v.HeadingHeight / 2;
+  for (const zenlo::TypeHeading& h : v.Headings.Headings) {
+    if (!h.Active || h.Index <= 0 || h.Index >= zenlo::HeadingsTable::kFiller) continue;
+    POINT at{tk::TwipsToPixels(h.Left + h.Width / 2 - scroll, tk::TwipsPerPixelX()),
+             tk::TwipsToPixels(rowMiddle, tk::TwipsPerPixelY())};
+    HWND button = ChildWindowFromPointEx(v.Surface.Handle(), at, CWP_SKIPINVISIBLE);
+    if (!button || button == v.Surface.Handle()) continue;
+    RECT r{};
+    GetWindowRect(button, &r);
+    if (r.right > visible.right) continue;
+    out += L"heading " + Rect(r) + L" " + h.Caption + L"\n";
+  }
   for (const auto& b : v.Toolbar1.Buttons()) {
-    if (!buttons) break;
     if (b.Key.empty() || b.Separator) continue;
     RECT r = v.Toolbar1.ButtonRect(b.Key);
     MapWindowPoints(v.Toolbar1.Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -61,12 +83,13 @@ std::wstring DescribePanes(const Master& master) {
       for (const auto& p : tree->ShownItems()) out += L"tree " + p + L"\n";
       for (const auto& p : tree->MarkedItems()) out += L"treemark " + p + L"\n";
       out += L"treeactive " + tree->GetActiveItemPath() + L"\n";
-      if (const zenlo::ZenloFileControl* c = tree->Control())
-        out += ScreenPlaces(*c, L"treerow", false);
+      if (const zenlo::ZenloFileControl* c = tree->Control()) out += RowPlaces(*c, L"treerow");
     }
     if (listing) {
       for (const auto& p : listing->ShownItems()) out += L"list " + p + L"\n";
       for (const auto& p : listing->MarkedItems()) out += L"mark " + p + L"\n";
+      if (const std::wstring chosen = listing->GetActiveItemPath(); !chosen.empty())
+        out += L"chosen " + chosen + L"\n";
       if (const zenlo::ZenloFileControl* c = listing->Control()) out += ScreenPlaces(*c);
       for (const auto& [p, mark] : listing->CompareMarks())
         if (mark != zenlo::NotActive)

@@ -26,10 +26,11 @@ constexpr const wchar_t* kReportingStoreName = L"VarnelloReporting";
 // One line per shown pane ("pane <i> <folder its listing shows>"), then "titletext <its title
 // bar's text>", "tree <path>", "treemark <path>", "treeactive <path>" and "treerow <rect>
 // <path>" lines for its tree's items, marks, active item and rows in view, then "list <path>"
-// and "mark <path>" lines for the items its listing shows and marks, "match
+// and "mark <path>" lines for the items its listing shows and marks, "chosen <path>" for its
+// listing's active item, "match
 // <path>" and "nomatch <path>" for its listing's compare marks, "column <list> <name>" for each
-// column its lists show, and "row" and "button" lines with the screen places of its listing's
-// rows and toolbar buttons; then
+// column its lists show, and "row", "heading" and "button" lines with the screen places of its
+// listing's rows, resizable column headings and toolbar buttons; then
 // "reading <list>" for each list whose read is on the stack, "active <list>", "clicked <list>"
 // and a "title <pane>" line for each marked title; then
 // "menu <left> <top> <right> <bottom> <caption>" for each entry of the menu bar and "item ..."

@@ -51,6 +51,27 @@ TEST(Timer, DestroyedTimerNeverTicks) {
   EXPECT_EQ(ticks, 0);
 }
 
+// A window that took the mouse on a press would keep every click from a box opened meanwhile.
+TEST(ModalLoop, LetsGoOfTheMouseBeforeItRuns) {
+  HWND holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(holder, nullptr);
+  SetCapture(holder);
+  ASSERT_EQ(GetCapture(), holder);
+  bool done = false;
+  HWND heldInLoop = holder;
+  tk::Timer check;
+  check.OnTick = [&] {
+    heldInLoop = GetCapture();
+    done = true;
+  };
+  check.SetInterval(10);
+  tk::RunModalLoop([] { return HWND{}; }, done);
+  check.SetInterval(0);
+  EXPECT_EQ(heldInLoop, nullptr);
+  DestroyWindow(holder);
+}
+
 TEST(MousePointer, HourglassPutsBackWhatItFound) {
   tk::SetScreenMousePointer(tk::PointerArrow);
   {

@@ -111,7 +111,7 @@ void RecordingList::PreDragCheck(std::int32_t& item) {
   item = 0;
 }
 bool RecordingList::PreDragCheckKeepSelected(std::int32_t& item) {
-  Log(L"PreDragCheckKeepSelected");
+  Log(L"PreDragCheckKeepSelected(" + std::to_wstring(item) + L")");
   if (Marked.empty() && !PointerItem.empty()) Marked.assign(1, PointerItem);
   item = 0;
   return !Marked.empty();

@@ -153,6 +153,43 @@ TEST(Drawing, EveryTextOfARowIsInTheItemsOwnColourOrTheListText) {
   }
 }
 
+// Colour coding switched on in the options shows the stored colours at once, not after the
+// next read; switched off, the names go back to the list's text colour at once.
+TEST(Drawing, SwitchingColourCodingRedrawsTheNamesInTheirColoursAtOnce) {
+  TempFolder dir;
+  dir.File(L"apple.txt", 10);
+  dir.File(L"damson.txt", 10);
+  auto store = std::make_shared<PropertyTable>();
+  store->byName[L"apple.txt"].colour = L"red";
+  ControlHolder c;
+  c->LoadSetup();
+  c->SetPropertyStore(store);
+  c->ShowColor = false;
+  ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+  c->View().Skin.ListText = RGB(0, 0, 160);
+  DrawInBox(*c, 9000, 3000);
+  const COLORREF red = RGB(255, 0, 0), text = c->View().Skin.ListText;
+  auto inkOf = [&](const wchar_t* name, COLORREF colour) {
+    const TypeListItem* item = FindItem(*c, name);
+    EXPECT_NE(item, nullptr);
+    if (!item) return Ink{};
+    return InkIn(*c, Px(item->DrawLeft + 200), Py(item->RowTop), c->View().Front.Width(),
+                 Py(item->RowTop + kRow), colour);
+  };
+  EXPECT_EQ(inkOf(L"apple.txt", text).other, 0) << "off: no colour read";
+
+  c->ApplyProperty(L"ShowColor", true);
+  Ink apple = inkOf(L"apple.txt", red);
+  EXPECT_GT(apple.exact, 20);
+  EXPECT_EQ(apple.other, 0);
+  EXPECT_EQ(inkOf(L"damson.txt", text).other, 0);
+
+  c->ApplyProperty(L"ShowColor", false);
+  apple = inkOf(L"apple.txt", text);
+  EXPECT_GT(apple.exact, 20);
+  EXPECT_EQ(apple.other, 0);
+}
+
 TEST(Drawing, WhatAListingWithoutFilesShows) {
   const std::wstring hint = L"Press the 'Folder' icon on the above toolbar to show/hide folders.";
   struct Case {

@@ -530,6 +530,43 @@ TEST(FolderReading, EscDuringAReadAheadKeepsWhatWasReadAndTheNextReadIsWhole) {
   EXPECT_EQ(c->ItemCount(), kItems);
 }
 
+// A listing cut short by Esc must not pass for the whole folder (an empty one reads "0 Folders
+// / 0 Files"): the status line says so, through later redraws, until the next read.
+TEST(FolderReading, AReadStoppedByEscSaysSoOnTheStatusLineUntilTheNextRead) {
+  TempFolder dir;
+  for (int i = 0; i < 3; ++i) dir.Folder(L"sub" + std::to_wstring(i));
+  for (int i = 0; i < 30; ++i) dir.File(L"f" + std::to_wstring(i) + L".txt");
+  const std::wstring notice = L"Reading stopped: the listing is incomplete.";
+  struct Case {
+    const char* name;
+    ListType type;
+    unsigned long stopAt;  // the yield at which Esc arrives
+  } cases[] = {
+      {"a listing stopped part way", fbFileAndFolder, 10},
+      {"a listing stopped at its first entry", fbFileAndFolder, 1},
+      {"a files-only listing", fbFile, 10},
+      {"a tree", fbFolder, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ControlHolder c(k.type);
+    tk::SetYieldHook([&](unsigned long n) {
+      if (n == k.stopAt) c->IsCancelled = true;
+    });
+    c->GetFolderContents(dir.Path(), true);
+    tk::SetYieldHook({});
+    const std::int32_t stoppedCount = c->ItemCount();
+    const std::wstring stopped = c->StatusGet();
+    EXPECT_EQ(stopped.rfind(notice + L"   ", 0), 0u) << tk::ToUtf8(stopped);
+    c->SelectAll(L"all");  // the line is composed again
+    EXPECT_EQ(c->StatusGet().rfind(notice, 0), 0u) << tk::ToUtf8(c->StatusGet());
+
+    ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+    EXPECT_GT(c->ItemCount(), stoppedCount);
+    EXPECT_EQ(c->StatusGet().find(notice), std::wstring::npos) << tk::ToUtf8(c->StatusGet());
+  }
+}
+
 TEST(FolderReading, APathTooShortIsRefused) {
   ControlHolder c;
   EXPECT_FALSE(c->GetFolderContents(L"C", true));

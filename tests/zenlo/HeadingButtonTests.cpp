@@ -111,7 +111,7 @@ std::wstring ShownTip(HWND button) {
   return text;
 }
 
-enum class Act { Move, Down, Up, DoubleClick, OtherWindowCaptures };
+enum class Act { Move, Down, Up, DoubleClick, OtherWindowCaptures, Leave };
 struct Step {
   Act act;
   int x, y;  // pixels in the button
@@ -137,6 +137,9 @@ void Play(HWND button, const std::vector<Step>& steps) {
       case Act::OtherWindowCaptures:
         SetCapture(GetParent(button));
         break;
+      case Act::Leave:  // the platform's word that the pointer left
+        SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+        break;
     }
   }
 }
@@ -153,7 +156,7 @@ struct SequenceCase {
   std::vector<Step> steps;
   std::vector<std::wstring> events;
   std::wstring endState;
-  bool endCaptured;
+  bool endCaptured;  // only a press not yet released holds the mouse
 };
 
 TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
@@ -168,7 +171,7 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
                                                   L"Click", L"DblClick"};
   const SequenceCase cases[] = {
       {"an edge press and release without a move", 3, true, 100000, edgePressRelease,
-       {L"MouseMove", L"GetMinMaxX", L"MouseDown", L"ResizeFinished"}, L"ResizeReady", true},
+       {L"MouseMove", L"GetMinMaxX", L"MouseDown", L"ResizeFinished"}, L"ResizeReady", false},
       {"a drag of the edge reports the travel", 3, true, 100000,
        {{Act::Move, kMidX, kY},
         {Act::Move, kEdgeX, kY},
@@ -178,10 +181,10 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
         {Act::Up, kEdgeX - 20, kY}},
        {L"MouseMove", L"GetMinMaxX", L"MouseDown", L"ResizeButton 150", L"ResizeButton -300",
         L"ResizeFinished", L"SetMousePointer 0"},
-       L"", true},
+       L"", false},
       // A fast pointer: the button hears one move on the edge, or none, before the press.
       {"one move onto the edge readies it under the size arrow", 3, true, 100000,
-       {{Act::Move, kEdgeX, kY}}, {L"GetMinMaxX"}, L"ResizeReady", true},
+       {{Act::Move, kEdgeX, kY}}, {L"GetMinMaxX"}, L"ResizeReady", false},
       {"a first move straight onto the edge, then a drag past it", 3, true, 100000,
        {{Act::Move, kEdgeX, kY},
         {Act::Down, kEdgeX, kY},
@@ -206,7 +209,7 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
         {Act::DoubleClick, kEdgeX, kY, MK_CONTROL},
         {Act::Up, kEdgeX, kY, MK_CONTROL}},
        {L"MouseMove", L"GetMinMaxX", L"MouseDown", L"ResizeFinished", L"ResizeColumn1 2"},
-       L"ResizeReady", true},
+       L"ResizeReady", false},
       {"a double click on the caption clicks, then sorts", 3, true, 100000,
        {{Act::Move, kMidX, kY},
         {Act::Move, kMidX2, kY},
@@ -214,7 +217,7 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
         {Act::Up, kMidX2, kY},
         {Act::DoubleClick, kMidX2, kY},
         {Act::Up, kMidX2, kY}},
-       {L"MouseMove", L"GetMinMaxX", L"SetMousePointer 0", L"Click", L"DblClick"}, L"", true},
+       {L"MouseMove", L"GetMinMaxX", L"SetMousePointer 0", L"Click", L"DblClick"}, L"", false},
       {"slot 0 never resizes", 0, true, 100000, clickAndDoubleClickAtEdge, neverResized, L"",
        false},
       {"slot 10 never resizes", 10, true, 100000, clickAndDoubleClickAtEdge, neverResized, L"",
@@ -234,6 +237,15 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
        false},
       {"the edge beyond the owner's limit is no edge", 3, true, 1000,
        {{Act::Move, kMidX, kY}, {Act::Move, kEdgeX, kY}, {Act::Down, kEdgeX, kY}},
+       {L"MouseMove", L"GetMinMaxX", L"SetMousePointer 0", L"GetMinMaxX"}, L"", true},
+      {"the platform's leave ends the hover and the ready edge", 3, true, 100000,
+       {{Act::Move, kMidX, kY}, {Act::Move, kEdgeX, kY}, {Act::Leave, 0, 0}},
+       {L"MouseMove", L"GetMinMaxX", L"SetMousePointer 0"}, L"", false},
+      {"a press dragged off the caption and let go there clicks nothing", 3, true, 100000,
+       {{Act::Move, kMidX, kY},
+        {Act::Down, kMidX, kY},
+        {Act::Move, kMidX, -20},
+        {Act::Up, kMidX, -20}},
        {L"MouseMove", L"GetMinMaxX", L"SetMousePointer 0"}, L"", false},
   };
   for (const SequenceCase& c : cases) {
@@ -252,6 +264,59 @@ TEST(HeadingButton, MouseSequencesRaiseTheOwnersEvents) {
     }
     ReleaseCapture();
   }
+}
+
+// A box may open over a heading under the pointer: a hover must not hold the mouse, or the
+// box never gets its clicks. The capture lasts from a press to its release, and a box the
+// owner opens on the release finds it let go.
+TEST(HeadingButton, OnlyAPressHoldsTheMouseUntilItsRelease) {
+  struct Case {
+    const char* name;
+    std::int16_t slot;
+    bool canResize;
+    std::vector<Step> steps;
+    std::vector<bool> captured;  // after each step
+  } cases[] = {
+      {"hovering a resizable heading, then clicking it", 3, true,
+       {{Act::Move, kMidX, kY}, {Act::Move, kEdgeX, kY}, {Act::Move, kMidX, kY},
+        {Act::Down, kMidX, kY}, {Act::Move, kMidX2, kY}, {Act::Up, kMidX2, kY},
+        {Act::Move, kMidX, kY}},
+       {false, false, false, true, true, false, false}},
+      {"dragging its edge", 3, true,
+       {{Act::Move, kEdgeX, kY}, {Act::Down, kEdgeX, kY}, {Act::Move, kPastX + 30, kY},
+        {Act::Up, kPastX + 30, kY}},
+       {false, true, true, false}},
+      {"a heading that cannot be resized", 4, false,
+       {{Act::Move, kMidX, kY}, {Act::Down, kMidX, kY}, {Act::Up, kMidX, kY},
+        {Act::DoubleClick, kMidX, kY}, {Act::Up, kMidX, kY}},
+       {false, true, false, true, false}},
+      {"the colour heading", 0, true,
+       {{Act::Move, kEdgeX, kY}, {Act::Down, kEdgeX, kY}, {Act::Up, kEdgeX, kY}},
+       {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadingButton button(c.slot, c.canResize);
+    HWND w = button.b->Window();
+    ASSERT_EQ(c.steps.size(), c.captured.size());
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      Play(w, {c.steps[i]});
+      EXPECT_EQ(GetCapture() == w, c.captured[i]) << "after step " << i;
+    }
+    ReleaseCapture();
+  }
+
+  // The owner opens a box on the click: by then the button has let the mouse go.
+  HeadingButton button(3);
+  HWND w = button.b->Window();
+  HWND heldDuringClick = w;
+  button.log.After = [&](const std::wstring& e) {
+    if (e == L"Click") heldDuringClick = GetCapture();
+  };
+  Play(w, {{Act::Move, kMidX, kY}, {Act::Down, kMidX, kY}, {Act::Up, kMidX, kY}});
+  ASSERT_NE(std::find(button.log.Events.begin(), button.log.Events.end(), L"Click"),
+            button.log.Events.end());
+  EXPECT_EQ(heldDuringClick, nullptr);
 }
 
 TEST(HeadingButton, AHeadingThatCannotBeResizedKeepsItsOwnersTipOnHover) {

@@ -301,7 +301,10 @@ TEST(HeadingStrip, ADoubleClickSortsOppositeToTheLastSortAndShiftAddsALevel) {
   strip.ShowColumns();
   strip.DrawTitles();
   auto dbl = [&](int button, WPARAM keys = 0) {
-    Play(strip.Button(button)->Window(), DoubleClickAt(40, keys));
+    // On the button: a release off it clicks nothing (the narrow colour heading is narrower
+    // than 40 pixels).
+    HWND w = strip.Button(button)->Window();
+    Play(w, DoubleClickAt(std::min(40, WidthPx(w) / 2), keys));
   };
   dbl(3);               // "Size" after a sort by name ascending
   dbl(3);               // again

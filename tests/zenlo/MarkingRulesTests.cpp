@@ -161,6 +161,30 @@ TEST(MarkingRules, SelectAllMarksTogglesAndUnmarksEveryItem) {
     for (const wchar_t* t : c.texts) m.SelectAll(items, 4, t, c.type, {});
     EXPECT_EQ(MarkedOf(items), c.after);
   }
+  // The empty text toggles by the marks shown: a list read anew, or one with some marks, is
+  // marked whole, whatever was chosen before; one with every item it may mark marked is cleared.
+  struct Toggle {
+    const char* what;
+    ListType type;
+    std::vector<int> before;
+    std::vector<int> after;
+  } toggles[] = {
+      {"no marks after an earlier mark-all", fbFileAndFolder, {}, {0, 1, 2, 3, 4}},
+      {"some marks", fbFileAndFolder, {1, 3}, {0, 1, 2, 3, 4}},
+      {"every item marked", fbFileAndFolder, {0, 1, 2, 3, 4}, {}},
+      {"every file of a files-only list marked", fbFile, {2, 3, 4}, {}},
+      {"every folder of a tree but its root marked", fbFolder, {1, 2, 3, 4}, {}},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.what);
+    Marking m;
+    auto earlier = SmallList();
+    m.SelectAll(earlier, 4, L"", t.type, {});  // an earlier Ctrl+A on what the list showed then
+    auto items = SmallList();
+    MarkOnly(items, t.before);
+    m.SelectAll(items, 4, L"", t.type, {});
+    EXPECT_EQ(MarkedOf(items), t.after);
+  }
   // A folder of sub-folders only: "none" leaves no first folder marked either.
   auto folders = Items({{L"C:\\d\\x", 450, sFolder}, {L"C:\\d\\y", 450, sFolder}});
   Marking m;

@@ -127,6 +127,56 @@ TEST(TargetNames, ATreeGivesItsActiveOrRightClickedFolderAndItsRootHasNoName) {
   EXPECT_EQ(r.name, L"Alpha");
 }
 
+// F2 asks with UseActive: one marked item is the one the user chose, whichever item is active;
+// with none or several marked the active item is meant. A right click's rename is not swayed.
+TEST(TargetNames, TheKeyboardsRenameTakesTheOneMarkedItemElseTheActiveOne) {
+  TempFolder dir;
+  dir.Folder(L"Sub");
+  for (const wchar_t* f : {L"a.txt", L"b.txt", L"c.txt"}) dir.File(f, 1);
+  struct Case {
+    const char* name;
+    ListType type;
+    const wchar_t* active;
+    std::vector<const wchar_t*> marked;
+    bool useActive;
+    const wchar_t* rightClicked;
+    const wchar_t* want;
+  } cases[] = {
+      {"nothing marked: the active file", fbFileAndFolder, L"b.txt", {}, true, nullptr, L"b.txt"},
+      {"one other file marked: that one", fbFileAndFolder, L"b.txt", {L"a.txt"}, true, nullptr,
+       L"a.txt"},
+      {"a marked folder", fbFileAndFolder, L"b.txt", {L"Sub"}, true, nullptr, L"Sub"},
+      {"two marked: the active file", fbFileAndFolder, L"b.txt", {L"a.txt", L"c.txt"}, true,
+       nullptr, L"b.txt"},
+      {"one marked and none active", fbFileAndFolder, nullptr, {L"c.txt"}, true, nullptr,
+       L"c.txt"},
+      {"the right-clicked item stays the right click's", fbFileAndFolder, L"b.txt", {L"a.txt"},
+       false, L"c.txt", L"c.txt"},
+      {"a files-only list", fbFile, L"a.txt", {L"c.txt"}, true, nullptr, L"c.txt"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ControlHolder c(k.type);
+    ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+    c->SetActiveItemNum(k.active ? IndexOf(*c, k.active) : -1);
+    for (const wchar_t* m : k.marked) ASSERT_TRUE(c->AddArrowToItem(IndexOf(*c, m), 1));
+    if (k.rightClicked) c->SetRightClickItem(IndexOf(*c, k.rightClicked));
+    const Rename r = AskRename(*c, k.useActive);
+    EXPECT_EQ(r.name, k.want);
+    EXPECT_EQ(r.path, dir.Path());
+  }
+
+  // A tree: the one marked folder, not the active one (whose contents the listing shows).
+  TempFolder treeDir;
+  treeDir.Folder(L"Alpha");
+  treeDir.Folder(L"Beta");
+  ControlHolder tree(fbFolder);
+  ASSERT_TRUE(tree->GetFolderContents(treeDir.Path(), true));
+  tree->SetActiveItemNum(IndexOf(*tree, L"Beta"));
+  ASSERT_TRUE(tree->AddArrowToItem(IndexOf(*tree, L"Alpha"), 1));
+  EXPECT_EQ(AskRename(*tree, true).name, L"Alpha");
+}
+
 TEST(TargetNames, TheRightClickedItemIsFoundByPathAfterARead) {
   TempFolder dir;
   dir.Folder(L"B");

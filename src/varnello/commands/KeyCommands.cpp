@@ -83,11 +83,14 @@ void KeyCommands::Form_KeyDown(short KeyCode, short Shift) {
     case VK_F1:
       m_.OpenHelp();
       break;
-    case 'A':
+    case 'A': {
       if (!ctrl) break;
-      if (activeList) activeList->SelectAll(active >= 100 ? L"" : L"none");
+      // The list clicked last: the one the user chose, whichever list the pointer passed over.
+      const short clicked = m_.Options.ClickedPane;
+      if (PaneList* list = m_.List(clicked)) list->SelectAll(clicked >= 100 ? L"" : L"none");
       m_.KeyRearmed = false;
       break;
+    }
     case VK_DOWN:
     case VK_UP:
       if (activeList) activeList->SetFolderFocus();
@@ -99,7 +102,8 @@ void KeyCommands::Form_KeyDown(short KeyCode, short Shift) {
     case 'C':
       if (!ctrl) break;
       if (PaneList* clicked = m_.List(m_.Options.ClickedPane)) {
-        std::int32_t item = 0;
+        // With nothing marked the list's active item is copied, not its first.
+        std::int32_t item = -1;
         clicked->PreDragCheckKeepSelected(item);
         m_.RunPaneVerb(1);
       }

@@ -96,10 +96,7 @@ button_headings::button_headings()
 }
 
 button_headings::~button_headings() {
-  if (GetCapture() == window_->Frame.Handle() && window_->Frame.Handle()) {
-    releasingCapture_ = true;
-    ReleaseCapture();
-  }
+  LetGoCapture();
   window_.reset();
   ModuleLocks().Remove();
 }
@@ -299,7 +296,8 @@ void button_headings::SetPointer(int shape) { tk::SetScreenMousePointer(shape); 
 
 // ---- The pointer ----
 
-// Hover: the pointer over the covering area while the button does not hold the capture.
+// Hover: the pointer came over the button. The hover is followed without the mouse capture (a
+// box that opens over the button must still get its clicks); the platform reports the leave.
 void button_headings::OnCoverMove(short button, short shift, float x, float y) {
   const RECT& c = parts_.Caption;
   if (x >= static_cast<float>(c.left) && x < static_cast<float>(c.right) &&
@@ -308,7 +306,7 @@ void button_headings::OnCoverMove(short button, short shift, float x, float y) {
     Raise([&](button_headingsEvents& s) { s.MouseMove(button, shift, x, y, doResize); });
     if (closing_) return;
   }
-  if (!CanBeResized || FixedSlot()) {
+  if (!Resizable()) {
     SetPointer(tk::PointerDefault);
     short pointer = 0;
     Raise([&](button_headingsEvents& s) { s.SetMousePointer(pointer); });
@@ -316,32 +314,28 @@ void button_headings::OnCoverMove(short button, short shift, float x, float y) {
     if (index_ == 0) SetToolTip(kColourSortTip);
     return;
   }
-  HWND self = window_->Frame.Handle();
-  if (GetCapture() == self) {
-    if (x < 0 || x > WidthTwips() || y < 0 || y > HeightTwips()) {
-      releasingCapture_ = true;
-      ReleaseCapture();
-      releasingCapture_ = false;
-    }
-  } else {
-    SetCapture(self);
-  }
+  hovering_ = true;
   // Asked once per hover: the caption leaves the plain colours until the hover ends.
   if (captionColour_ == colorActiveHeadingText_ || captionColour_ == colorInactiveHeadingText_) {
     SetCaptionColour(colorHeadingHoverText_);
     float minX = hoverMinX_, maxX = hoverMaxX_;
     Raise([&](button_headingsEvents& s) { s.GetMinMaxX(minX, maxX); });
+    if (closing_) return;
     hoverMinX_ = minX;
     hoverMaxX_ = maxX;
   }
   // A fast pointer may reach the edge with this very move: the press that follows must find
   // the edge ready.
-  if (GetCapture() == self && OnEdge(x, y)) MakeEdgeReady(x);
+  if (OnEdge(x, y)) MakeEdgeReady(x);
 }
 
 bool button_headings::InHoverArea(float x, float y) const {
   return x >= hoverMinX_ && x >= 0 && x <= WidthTwips() && x <= hoverMaxX_ && y >= 0 &&
          y <= HeightTwips();
+}
+
+bool button_headings::Inside(float x, float y) const {
+  return x >= 0 && y >= 0 && x <= WidthTwips() && y <= HeightTwips();
 }
 
 bool button_headings::OnEdge(float x, float y) const {
@@ -377,15 +371,12 @@ void button_headings::SetModes(const float& X, const float& Y) {
   Raise([&](button_headingsEvents& s) { s.SetMousePointer(pointer); });
 }
 
-// The pointer left the hover area: the caption, the capture and the pointer go back, and an
-// edge that was ready is no longer (a size arrow must not outlive the edge).
+// The pointer left the hover area: the caption and the pointer go back, and an edge that was
+// ready is no longer (a size arrow must not outlive the edge). The next move over the button
+// starts a new hover.
 void button_headings::EndHover() {
+  hovering_ = false;
   SetCaptionColour(savedTextColour_);
-  if (GetCapture() == window_->Frame.Handle()) {
-    releasingCapture_ = true;
-    ReleaseCapture();
-    releasingCapture_ = false;
-  }
   resizeState_.clear();
   SetPointer(tk::PointerDefault);
   short pointer = 0;
@@ -448,16 +439,37 @@ void button_headings::OnCaptureLost() {
   if (releasingCapture_) return;
   const bool dragging = resizeState_ == kResize;
   resizeState_.clear();
+  hovering_ = false;
   SetCaptionColour(savedTextColour_);
   SetPointer(tk::PointerDefault);
   if (dragging) Raise([](button_headingsEvents& s) { s.ResizeFinished(); });
+}
+
+void button_headings::TakeCapture() {
+  HWND self = window_->Frame.Handle();
+  if (self && GetCapture() != self) SetCapture(self);
+}
+
+void button_headings::LetGoCapture() {
+  HWND self = window_->Frame.Handle();
+  if (!self || GetCapture() != self) return;
+  releasingCapture_ = true;
+  ReleaseCapture();
+  releasingCapture_ = false;
+}
+
+void button_headings::TrackLeave() {
+  if (trackingLeave_) return;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_->Frame.Handle(), 0};
+  trackingLeave_ = TrackMouseEvent(&track) != FALSE;
 }
 
 bool button_headings::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   ButtonHeadingsWindow& w = *window_;
   const float x = static_cast<float>(GET_X_LPARAM(lParam) * tk::TwipsPerPixelX());
   const float y = static_cast<float>(GET_Y_LPARAM(lParam) * tk::TwipsPerPixelY());
-  const bool captured = GetCapture() == w.Frame.Handle();
+  // The capture is held only while a button of the mouse is down on this one.
+  const bool pressed = GetCapture() == w.Frame.Handle();
   switch (msg) {
     case WM_MOUSEMOVE: {
       Hold hold(*this);
@@ -467,35 +479,60 @@ bool button_headings::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
         MSG move{w.Frame.Handle(), msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
         if (w.Tip) SendMessageW(w.Tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
       }
-      if (captured) {
+      if (!pressed) TrackLeave();
+      // A press holds the capture: its moves may lie outside the button.
+      if (Resizable() && (hovering_ || resizeState_ == kResize))
         SetModes(x, y);
-      } else {
+      else if (Inside(x, y))
         OnCoverMove((wParam & MK_LBUTTON) ? 1 : 0, ShiftState(wParam), x, y);
-      }
+      result = 0;
+      return true;
+    }
+    case WM_MOUSELEAVE: {
+      Hold hold(*this);
+      trackingLeave_ = false;
+      // While pressed the button still follows the pointer (a drag of the edge).
+      if (!pressed && hovering_) EndHover();
       result = 0;
       return true;
     }
     case WM_LBUTTONDOWN: {
       Hold hold(*this);
-      if (captured)
-        OnOwnDown(1, ShiftState(wParam), x, y);
-      else
+      TakeCapture();
+      if (!Resizable()) {
         OnCoverDown(1);
+      } else {
+        // A press with no move before it starts the hover itself.
+        if (!hovering_) OnCoverMove(1, ShiftState(wParam), x, y);
+        if (closing_) return true;
+        OnOwnDown(1, ShiftState(wParam), x, y);
+      }
       result = 0;
       return true;
     }
     case WM_LBUTTONUP: {
       Hold hold(*this);
-      if (captured)
+      // Let go before the owner hears the release: a box it opens must get the mouse.
+      LetGoCapture();
+      if (!Inside(x, y) && resizeState_ != kResize) {
+        // Released away from the button: no click, and the hover is over.
+        doubleClickSeen_ = coverPressed_ = false;
+        if (hovering_) EndHover();
+      } else if (Resizable()) {
         OnOwnUp(1, ShiftState(wParam), x, y);
-      else
+      } else {
         OnCoverUp(1, ShiftState(wParam), x, y);
+      }
+      // The capture kept the leave from being reported: it is watched for again.
+      trackingLeave_ = false;
+      if (hovering_ && !closing_) TrackLeave();
       result = 0;
       return true;
     }
     case WM_LBUTTONDBLCLK:
+      TakeCapture();
       OnDoubleClick();
-      if (!captured) coverPressed_ = true;
+      if (!Resizable()) coverPressed_ = true;
       result = 0;
       return true;
     case WM_CAPTURECHANGED:

@@ -29,7 +29,8 @@ struct ModalEnd {
   int Code = 0;
 };
 // Runs messages for a modal window until `done` is set or WM_QUIT arrives; keys go through the
-// window's dialog navigation while `window()` names one.
+// window's dialog navigation while `window()` names one. The thread's mouse capture is let go
+// first, so the modal window gets the clicks.
 ModalEnd RunModalLoop(const std::function<HWND()>& window, const bool& done);
 
 }  // namespace tk

@@ -461,6 +461,8 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   std::wstring ValidatePath(std::wstring path) const;
   std::wstring ItemNameForNewFolder(bool UseActiveFolder = false, bool UseChildFolder = false);
   std::wstring CtrlVFolder();
+  // The item a rename means: UseActive (the keyboard's rename) takes the one marked item when
+  // exactly one is marked, else the active item; otherwise the item last right-clicked.
   void ItemNameForRename(std::wstring& ThePath, std::wstring& OldName, bool UseActive,
                          sTypes& TheType);
   void ItemNameForRename(std::wstring& ThePath, std::wstring& OldName, bool UseActive = false);
@@ -534,6 +536,8 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   void PlaceFolderPicture(TypeListItem& item);
   void PropertiesPass();
   void RefreshItemColors();
+  // Colour coding switched on or off: the listing shows the change at once.
+  void ShowColorSwitched();
   // Draws the Size cell of a shown row in details mode (sizes).
   void ShowSizeCell(std::int32_t index, const std::wstring& text);
   void ShowProgress();

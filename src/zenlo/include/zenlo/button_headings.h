@@ -106,6 +106,7 @@ class ZENLO_API button_headings final : public IUnknown {
   class Hold;
 
   bool FixedSlot() const { return index_ == 0 || index_ == 10; }
+  bool Resizable() const { return CanBeResized && !FixedSlot(); }
   float WidthTwips() const;
   float HeightTwips() const;
   void LayOutParts();
@@ -115,11 +116,13 @@ class ZENLO_API button_headings final : public IUnknown {
   void SetPointer(int shape);
   void EndHover();
   bool InHoverArea(float x, float y) const;
+  bool Inside(float x, float y) const;  // within the button
   bool OnEdge(float x, float y) const;
   void MakeEdgeReady(float x);
 
-  // The pointer's handlers: the covering area while the button does not hold the capture,
-  // the button itself while it does.
+  // The pointer's handlers: the covering area starts a hover and handles a heading that
+  // cannot be resized; the button itself follows a hover or a press of a resizable one. The
+  // button holds the mouse capture only from a press to its release.
   void OnCoverMove(short button, short shift, float x, float y);
   void OnCoverDown(short button);
   void OnCoverUp(short button, short shift, float x, float y);
@@ -128,6 +131,9 @@ class ZENLO_API button_headings final : public IUnknown {
   void OnDoubleClick();
   void OnCaptureLost();
   bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void TakeCapture();
+  void LetGoCapture();
+  void TrackLeave();  // asks the platform to report the pointer's leaving
 
   template <typename F>
   void Raise(F&& f);
@@ -157,6 +163,8 @@ class ZENLO_API button_headings final : public IUnknown {
   bool doubleClickSeen_ = false;
   bool coverPressed_ = false;   // a button went down on the covering area
   bool releasingCapture_ = false;
+  bool hovering_ = false;       // a hover runs: the caption shows the hover colour
+  bool trackingLeave_ = false;  // the platform reports the next leave
 
   std::wstring sortArrow_;
   std::wstring sortNumber_;

@@ -110,4 +110,29 @@ std::wstring ZenloFileControl::ColorWord(std::int32_t J) const {
   return e ? e->ColorWord : std::wstring();
 }
 
+void ZenloFileControl::ShowColorSwitched() {
+  // A read under way looks at the switch when it ends; a tree shows no colours.
+  if (closing_ || readBusy_ || ltFolderListType == fbFolder || itemCount_ <= 0) return;
+  CallGuard guard(*this);
+  if (ShowColor) {
+    // The same limits as a read's: too many files take too long to open one by one.
+    if (networkListing_ || !(itemCount_ - foldersShown_ < FileCountMax || enhancedMode_)) return;
+    PropertiesPass();
+  } else {
+    // What a read with colour coding off shows: no colour words, no comments.
+    for (std::int32_t i = 0; i < itemCount_; ++i) {
+      TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
+      item.SetColorWord(L"");
+      item.SetComments(L"");
+    }
+  }
+  // A compare's colours stay until the compare ends.
+  for (std::int32_t i = 0; i < itemCount_; ++i) {
+    TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
+    if (item.CompareState == NotActive)
+      item.ItemColor = item.ColorWord().empty() ? -1 : ColorWordToRgb(item.ColorWord());
+  }
+  Update(updateDrawOnly);
+}
+
 }  // namespace zenlo

@@ -42,6 +42,9 @@ const wchar_t kChangingText[] =
     L"\r\n\r\n"
     L"Please restart Varnello in a few minutes.";
 
+// The status line's word on a read that Esc stopped; it stays until the next read.
+const wchar_t kReadStoppedNotice[] = L"Reading stopped: the listing is incomplete.";
+
 // Below the network's levels a listing path goes on with a computer's "\\"; without one it
 // names no real folder, and a search would list the current drive's root in its place.
 bool NamesNoNetworkPlace(const std::wstring& path, const std::wstring& networkObject) {
@@ -301,8 +304,8 @@ void ZenloFileControl::OutermostSetUp(ReadCall& call) {
     listedExtensions_.clear();
     listedExtensionKeys_.clear();
     ++details_->ListingRead;
-    view_->StatusNotice.clear();
   }
+  view_->StatusNotice.clear();
   if (!tree) {
     DCDestroy();
     DCSetup();
@@ -766,6 +769,8 @@ void ZenloFileControl::HandOver(ReadCall& call) {
   SyncFilterBox();
   filterReady_ = true;
 
+  // Esc cut the read short: an empty or short listing must not pass for the whole folder.
+  if (IsCancelled) view_->StatusNotice = kReadStoppedNotice;
   ApplyFilterToItems();
   lastReadFolder_ = call.path;
   IsCancelled = false;
@@ -782,7 +787,8 @@ void ZenloFileControl::PropertiesPass() {
     ~Listing() { s.EndListing(); }
   } listing{store};
   store.BeginListing();
-  for (std::int32_t i = foldersShown_; i < itemCount_; ++i) {
+  // The files follow the folders after a read's type sort; a filter may have moved them since.
+  for (std::int32_t i = 0; i < itemCount_; ++i) {
     TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
     if (item.ItemType != sFile) continue;
     try {

@@ -107,19 +107,26 @@ void Marking::DeselectOtherLevels(ItemArray& items, std::int32_t lastShown,
 
 bool Marking::SelectAll(ItemArray& items, std::int32_t lastShown,
                         const std::wstring& doAll, ListType type, const Changed& changed) {
-  if (doAll.empty())
-    SelectAllState = !SelectAllState;
-  else
-    SelectAllState = tk::SameText(doAll, L"all");
   const std::int32_t last = LastIndex(items, lastShown);
-  for (std::int32_t i = 0; i <= last; ++i) {
-    const TypeListItem& item = items[static_cast<std::size_t>(i)];
-    // "None" unmarks every item, so nothing the user took back stays marked behind the scenes.
-    bool marked = SelectAllState;
-    if (type == fbFolder && i == 0) marked = false;
-    if (type == fbFile && item.ItemType == sFolder) marked = false;
-    Mark(items, i, marked, changed);
+  const auto markable = [&](std::int32_t i) {
+    return !(type == fbFolder && i == 0) &&
+           !(type == fbFile && items[static_cast<std::size_t>(i)].ItemType == sFolder);
+  };
+  if (doAll.empty()) {
+    // The toggle goes by the marks shown, not by the last choice: marks read away with another
+    // folder or taken back one by one must not make it unmark a list that shows none.
+    bool allMarked = true, anyMarkable = false;
+    for (std::int32_t i = 0; i <= last && allMarked; ++i) {
+      if (!markable(i)) continue;
+      anyMarkable = true;
+      allMarked = IsMarked(items[static_cast<std::size_t>(i)]);
+    }
+    SelectAllState = !(anyMarkable && allMarked);
+  } else {
+    SelectAllState = tk::SameText(doAll, L"all");
   }
+  // "None" unmarks every item, so nothing the user took back stays marked behind the scenes.
+  for (std::int32_t i = 0; i <= last; ++i) Mark(items, i, SelectAllState && markable(i), changed);
   return SelectAllState;
 }
 

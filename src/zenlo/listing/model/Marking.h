@@ -33,8 +33,9 @@ class Marking {
   // Tree: one pass from the bottom that leaves no folder marked with its parent.
   static void DeselectOtherLevels(ItemArray& items, std::int32_t lastShown,
                                   bool selectAndDrag, const Changed& changed);
-  // "all" marks, an empty text toggles the last choice, anything else unmarks. Returns whether
-  // items are now marked. The tree root and the folders of a files-only list are never marked.
+  // "all" marks, an empty text toggles (unmarks when every item that may be marked is marked,
+  // else marks all), anything else unmarks. Returns whether items are now marked. The tree root
+  // and the folders of a files-only list are never marked.
   bool SelectAll(ItemArray& items, std::int32_t lastShown,
                  const std::wstring& doAll, ListType type, const Changed& changed);
 

@@ -96,7 +96,9 @@ void ZenloFileControl::ApplyProperty(const std::wstring& PropName, const Variant
     if (!is(b.key)) continue;
     std::int32_t n;
     if (!ToLong(TheValue, n)) return refuse();
+    const bool was = *b.field;
     *b.field = n != 0;
+    if (b.field == &ShowColor && was != ShowColor) ShowColorSwitched();
     return;
   }
   for (const auto& c : colours) {
