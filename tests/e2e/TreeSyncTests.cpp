@@ -1,6 +1,7 @@
 // The panes' trees, titles and path box follow folders that change, by real input on the real
 // program: a folder made from outside opens from the listing and takes a paste, a folder
-// deleted in a tree leaves that tree, and a pane whose folder is removed names the folder above.
+// deleted in a tree leaves that tree, a pane whose folder is removed names the folder above,
+// and a pane whose folder is renamed stays in it under the new name.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -346,6 +347,64 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
   EXPECT_TRUE(Has(PaneLines(report, 0, L"tree"), kept));
   EXPECT_TRUE(Has(PaneLines(report, 0, L"list"), kept));
   EXPECT_TRUE(Has(report, L"pathtext " + parent + L"\\"));
+}
+
+// The fault: F2 on the folder the pane was in renamed it, and the pane went up to the folder
+// above instead of staying in the folder under its new name.
+TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
+  const std::wstring old = Top(L"old"), renamed = Top(L"renamed");
+  for (const auto& f : {old, old + L"\\kept"}) ASSERT_NO_FATAL_FAILURE(Make(f));
+  made.push_back(renamed);
+  made.push_back(renamed + L"\\kept");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto treeRows = Rows(run.DescribePanes(), 0, L"treerow");
+  ASSERT_TRUE(treeRows.count(old)) << "the tree does not show the folder";
+  ClickRow(treeRows.at(old));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const auto report = run.DescribePanes();
+        return PaneLine(report, 0, L"treeactive") == old &&
+               PaneLine(report, 0, L"titletext") == old + L"\\";
+      },
+      10000))
+      << "the click did not open the folder";
+
+  e2e::RealKey(VK_F2);
+  HWND dialog = ProgramWindow(run, L"Rename...", 10000);
+  ASSERT_NE(dialog, nullptr) << "F2 asked no new name";
+  // The name box has the keys (its old text marked, so typing replaces it).
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        wchar_t cls[16] = L"";
+        return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) &&
+               info.hwndFocus && GetClassNameW(info.hwndFocus, cls, 16) &&
+               _wcsicmp(cls, L"Edit") == 0 && GetParent(info.hwndFocus) == dialog;
+      },
+      5000))
+      << "the name box did not take the keys";
+  const std::wstring name = renamed.substr(3);
+  e2e::RealText(name);
+  e2e::RealKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return Exists(renamed) && !Exists(old); }, 10000))
+      << "the folder was not renamed";
+
+  std::vector<std::wstring> report;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        report = run.DescribePanes();
+        return PaneLine(report, 0, L"titletext") == renamed + L"\\" &&
+               PaneLine(report, 0, L"treeactive") == renamed &&
+               Has(report, L"pane 0 " + renamed + L"\\");
+      },
+      10000))
+      << "title " << testing::PrintToString(PaneLine(report, 0, L"titletext")) << ", tree on "
+      << testing::PrintToString(PaneLine(report, 0, L"treeactive"));
+  EXPECT_TRUE(Has(PaneLines(report, 0, L"list"), renamed + L"\\kept"));
+  EXPECT_TRUE(Has(PaneLines(report, 0, L"tree"), renamed));
+  EXPECT_FALSE(Has(PaneLines(report, 0, L"tree"), old));
+  EXPECT_TRUE(Has(report, L"pathtext " + renamed + L"\\"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The panes' trees kept in step with folders the program changes: every file command tells
 // the trees that show the folder it changed, a folder opened from a listing is opened in the
-// tree even when the tree never read it, and a tree whose active folder is gone takes its pane
-// to the folder above rather than to its root.
+// tree even when the tree never read it, a tree whose active folder is gone takes its pane
+// to the folder above rather than to its root, and a pane in a renamed folder follows it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -214,6 +214,60 @@ TEST_F(RealTrees, APaneWhoseFolderIsGoneMovesToTheFolderAboveWithItsTree) {
     EXPECT_FALSE(Has(Tree().ShownItems(), doomed));
     EXPECT_TRUE(Has(Tree().ShownItems(), top.File(L"keep")));
     EXPECT_TRUE(Has(Listing().ShownItems(), top.File(L"keep")));
+  }
+}
+
+// The fault: renaming the folder a pane was in, or one above it, took the pane to the folder
+// above the old name instead of keeping it in the renamed folder.
+TEST_F(RealTrees, APaneInARenamedFolderFollowsItToItsNewName) {
+  ASSERT_TRUE(master->Panes[1].Loaded);
+  varnello::PaneList& otherTree = *master->List(1);
+  varnello::PaneList& otherListing = *master->List(101);
+  struct Case {
+    const char* name;
+    std::wstring expanded, shown;  // pane 0's tree level opened and the folder it is in
+    short renamedFrom;              // the list the rename is asked in
+    std::wstring renamed, newName;
+    std::wstring after;  // where pane 0 is afterwards
+  } cases[] = {
+      {"F2 in the pane's own tree", top.Path(), top.File(L"a1"), 0, top.File(L"a1"), L"a1 new",
+       top.File(L"a1 new")},
+      {"from the other pane's listing of its parent", top.Path(), top.File(L"a2"), 101,
+       top.File(L"a2"), L"a2 new", top.File(L"a2 new")},
+      {"a folder above the pane's", top.File(L"a3"), top.File(L"a3\\inner"), 101, top.File(L"a3"),
+       L"a3 new", top.File(L"a3 new\\inner")},
+      // Its name starts the pane's folder's name.
+      {"a folder beside the pane's", top.Path(), top.File(L"a4 beside"), 101, top.File(L"a4"),
+       L"a4 new", top.File(L"a4 beside")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CreateDirectoryW(c.renamed.c_str(), nullptr));
+    CreateDirectoryW(c.shown.c_str(), nullptr);
+  }
+  // The other pane lists the folder all of them are in.
+  otherTree.RefreshList();
+  otherTree.MakeItemActive(top.Path());
+  ASSERT_EQ(otherListing.currentFolder(), top.Path() + L"\\");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree().ExpandFolder(top.Path(), zenlo::Expand);
+    ASSERT_NO_FATAL_FAILURE(Show(c.expanded, c.shown));
+    varnello::PaneList& asked = *master->List(c.renamedFrom);
+    if (c.renamedFrom == 101) {
+      otherListing.RefreshList();
+      asked.MakeItemActive(c.renamed);
+    }
+    ASSERT_EQ(asked.GetActiveItemPath(), c.renamed);
+    master->Options.ClickedPane = c.renamedFrom;
+    {
+      DialogAnswers answers({DialogAnswers::Type(L"txtDest", c.newName, L"cmdRename")});
+      master->RenameItem(true);
+    }
+    const std::wstring renamedTo = top.File(c.newName);
+    ASSERT_TRUE(IsFolderPath(renamedTo)) << "the rename did not happen";
+    ExpectPaneOn(c.after);
+    EXPECT_TRUE(Has(Tree().ShownItems(), renamedTo));
+    EXPECT_FALSE(Has(Tree().ShownItems(), c.renamed));
   }
 }
 

@@ -671,7 +671,7 @@ void FileOperations::RenameItem(bool UseActive) {
       } else {
         list->WatchStop();
         if (RenameOnDisk(path + oldName, path + name)) {
-          if (IsFolder(path + name)) m_.FolderLevelsChanged({path});
+          if (IsFolder(path + name)) m_.FolderRenamed(path + oldName, path + name);
           list->RefreshList();
         } else {
           Tell(L"Sorry, the renaming could not be performed.\r\n\r\nThe system returned the "

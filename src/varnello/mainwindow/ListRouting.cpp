@@ -63,6 +63,11 @@ void Master::FolderLevelsChanged(const std::vector<std::wstring>& folders) {
   treeLevels_.Changed(folders);
 }
 
+void Master::FolderRenamed(const std::wstring& from, const std::wstring& to) {
+  BusyScope busy(*this);
+  treeLevels_.Renamed(from, to);
+}
+
 void Master::List_PushedUpFolder2(short index) { MoveFocusUpOneFolder(index); }
 
 void Master::List_SetActiveIndex(short index) { ColourTitleBar(index); }

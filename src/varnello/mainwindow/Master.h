@@ -322,6 +322,8 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // The program's own commands changed the sub-folders of `folders` (see TreeLevelsTouched):
   // every shown tree that shows one of them reads its folders again.
   void FolderLevelsChanged(const std::vector<std::wstring>& folders);
+  // The program renamed the folder `from` to `to`: panes in it follow it to its new name.
+  void FolderRenamed(const std::wstring& from, const std::wstring& to);
 
   // ---- Active pane, title bars, keys and the wheel (ListRouting.cpp) ----
   void ColourTitleBar(short index);

@@ -40,6 +40,15 @@ std::wstring Above(const std::wstring& path) {
   return above.size() < path.size() && !SameFolder(above, path) ? above : std::wstring();
 }
 
+// `path` under the name `to` when it is `from` or inside it ("C:\a\b", "C:\a", "C:\z" ->
+// "C:\z\b"); empty otherwise.
+std::wstring Moved(const std::wstring& path, const std::wstring& from, const std::wstring& to) {
+  const std::wstring p = RemoveRightSlash(path), f = RemoveRightSlash(from);
+  if (p.size() < f.size() || !tk::SameText(p.substr(0, f.size()), f)) return {};
+  if (p.size() > f.size() && p[f.size()] != L'\\') return {};
+  return RemoveRightSlash(to) + p.substr(f.size());
+}
+
 }  // namespace
 
 std::vector<std::wstring> TreeLevelsTouched(const std::vector<std::wstring>& items, bool parents,
@@ -61,12 +70,15 @@ std::vector<std::wstring> TreeLevelsTouched(const std::vector<std::wstring>& ite
   return levels;
 }
 
+bool TreeLevels::Live(short pane) const {
+  return m_.Panes[pane].Loaded && m_.Panes[pane].Status == 0 && m_.List(pane);
+}
+
 void TreeLevels::Changed(const std::vector<std::wstring>& folders) {
   if (folders.empty()) return;
   for (short i = 0; i < kPaneCount; ++i) {
-    if (!m_.Panes[i].Loaded || m_.Panes[i].Status != 0) continue;
+    if (!Live(i)) continue;
     PaneList* tree = m_.List(i);
-    if (!tree) continue;
     const std::vector<std::wstring> shown = tree->ShownItems();
     const bool touched = std::any_of(folders.begin(), folders.end(),
                                      [&](const std::wstring& f) { return Shows(shown, f); });
@@ -90,6 +102,49 @@ void TreeLevels::Reread(short pane) {
     if (!tree) return;
   }
   tree->RefreshList();
+}
+
+void TreeLevels::Renamed(const std::wstring& from, const std::wstring& to) {
+  std::vector<bool> followed(kPaneCount, false);
+  for (short i = 0; i < kPaneCount; ++i) {
+    if (!Live(i)) continue;
+    // The tree's active folder, or the listing's own when it went where the tree does not reach.
+    std::wstring now = Moved(m_.List(i)->GetActiveItemPath(), from, to);
+    if (now.empty()) now = Moved(m_.Panes[i].CurrentFolder, from, to);
+    if (now.empty()) continue;
+    Follow(i, now);
+    followed[i] = true;
+  }
+  const std::wstring level = Above(from);
+  for (short i = 0; i < kPaneCount; ++i)
+    if (!followed[i] && Live(i) && Shows(m_.List(i)->ShownItems(), level)) Reread(i);
+}
+
+void TreeLevels::Follow(short pane, const std::wstring& folder) {
+  // The old name is gone: the tree steps up to a folder it still has and reads its levels.
+  Reread(pane);
+  PaneList* tree = m_.List(pane);
+  if (!tree) return;
+  // Opened level by level from the nearest folder the tree shows.
+  std::vector<std::wstring> chain;
+  for (std::wstring up = Above(folder); !up.empty(); up = Above(up)) {
+    chain.push_back(up);
+    if (Shows(tree->ShownItems(), up)) break;
+  }
+  for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+    tree = m_.List(pane);
+    if (!tree) return;
+    tree->ExpandFolder(RemoveRightSlash(*level), zenlo::Expand);
+  }
+  tree = m_.List(pane);
+  if (!tree) return;
+  if (Shows(tree->ShownItems(), folder)) {
+    tree->MakeItemActive(folder);
+    return;
+  }
+  // Out of the tree's reach: the listing follows alone.
+  m_.Panes[pane].CurrentFolder = tk::AddTrailingBackslash(folder);
+  m_.UpdateChildPane(pane);
 }
 
 void TreeLevels::Open(short pane, const std::wstring& folder, const std::wstring& parent) {
