@@ -338,13 +338,26 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   // A column heading of the lower pane's listing brought to that place.
   std::map<std::wstring, RECT> headings = Places(run.DescribePanes(), 1, L"heading");
   ASSERT_FALSE(headings.empty()) << "pane 1's listing shows no heading";
-  const RECT first = headings.begin()->second;
+  // The window manager keeps a window on the screen: of the headings, the one whose move leaves
+  // the window least past the screen's edges.
   RECT window{};
   GetWindowRect(main, &window);
+  const LONG screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  auto overflow = [&](const RECT& heading) {
+    const LONG left = window.left + spot.x - Middle(heading).x;
+    const LONG top = window.top + spot.y - Middle(heading).y;
+    const LONG w = window.right - window.left, h = window.bottom - window.top;
+    return std::max(0L, -left) + std::max(0L, left + w - screenW) + std::max(0L, -top) +
+           std::max(0L, top + h - screenH);
+  };
+  auto best = headings.begin();
+  for (auto it = headings.begin(); it != headings.end(); ++it)
+    if (overflow(it->second) < overflow(best->second)) best = it;
+  const RECT first = best->second;
   const POINT shift{spot.x - Middle(first).x, spot.y - Middle(first).y};
   SetWindowPos(main, nullptr, window.left + shift.x, window.top + shift.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  const std::wstring caption = headings.begin()->first;
+  const std::wstring caption = best->first;
   ASSERT_TRUE(WaitFor(
       [&] {
         headings = Places(run.DescribePanes(), 1, L"heading");
@@ -354,7 +367,11 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
                spot.y < r.bottom - 2;
       },
       10000))
-      << "the heading did not come under the box's OK";
+      << "the heading did not come under the box's OK: spot " << spot.x << "," << spot.y
+      << " overflow " << overflow(first) << " window asked " << window.left + shift.x << "," << window.top + shift.y << " heading "
+      << (headings.count(caption) ? headings.at(caption).left : -1) << ","
+      << (headings.count(caption) ? headings.at(caption).top : -1) << " window now "
+      << [&] { RECT w{}; GetWindowRect(main, &w); return std::to_string(w.left) + "," + std::to_string(w.top); }();
 
   // The pointer rests on the heading as the box opens over it.
   HWND box = nullptr;
