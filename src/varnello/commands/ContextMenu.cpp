@@ -113,8 +113,13 @@ class FileData final : public IFileSystemBindData {
   WIN32_FIND_DATAW data_{};
 };
 
-// A parse context that carries the data of the item being parsed; null (an ordinary parse,
-// which reports a missing item) when the item's data cannot be read.
+FILETIME FileTimeOf(std::uint64_t t) {
+  return {static_cast<DWORD>(t & 0xFFFFFFFFu), static_cast<DWORD>(t >> 32)};
+}
+
+// A parse context that carries the data of the item being parsed: what the list's read found
+// of it, else what the disk says now; null (an ordinary parse, which reports a missing item)
+// when neither is there.
 class KnownItems {
  public:
   KnownItems() {
@@ -131,21 +136,31 @@ class KnownItems {
   KnownItems(const KnownItems&) = delete;
   KnownItems& operator=(const KnownItems&) = delete;
 
-  IBindCtx* For(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!usable_ ||
-        !GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &a))
-      return nullptr;
-    WIN32_FIND_DATAW d{};
-    d.dwFileAttributes = a.dwFileAttributes;
-    d.ftCreationTime = a.ftCreationTime;
-    d.ftLastAccessTime = a.ftLastAccessTime;
-    d.ftLastWriteTime = a.ftLastWriteTime;
-    d.nFileSizeHigh = a.nFileSizeHigh;
-    d.nFileSizeLow = a.nFileSizeLow;
+  IBindCtx* For(const std::wstring& path, const ListedDetails* listed) {
+    if (!usable_) return nullptr;
+    WIN32_FIND_DATAW& d = find_;
+    if (listed) {
+      d.dwFileAttributes = listed->Attributes;
+      d.ftCreationTime = FileTimeOf(listed->Created);
+      d.ftLastAccessTime = FileTimeOf(listed->Accessed);
+      d.ftLastWriteTime = FileTimeOf(listed->Written);
+      d.nFileSizeHigh = static_cast<DWORD>(listed->Size >> 32);
+      d.nFileSizeLow = static_cast<DWORD>(listed->Size & 0xFFFFFFFFu);
+    } else {
+      WIN32_FILE_ATTRIBUTE_DATA a{};
+      if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &a))
+        return nullptr;
+      d.dwFileAttributes = a.dwFileAttributes;
+      d.ftCreationTime = a.ftCreationTime;
+      d.ftLastAccessTime = a.ftLastAccessTime;
+      d.ftLastWriteTime = a.ftLastWriteTime;
+      d.nFileSizeHigh = a.nFileSizeHigh;
+      d.nFileSizeLow = a.nFileSizeLow;
+    }
     const std::wstring name = NameOf(path);
     if (name.size() >= MAX_PATH) return nullptr;
     name.copy(d.cFileName, name.size());
+    d.cFileName[name.size()] = L'\0';
     data_->SetFindData(&d);
     return context_.Get();
   }
@@ -153,6 +168,7 @@ class KnownItems {
  private:
   FileData* data_ = nullptr;
   Com<IBindCtx> context_;
+  WIN32_FIND_DATAW find_{};
   bool usable_ = false;
 };
 
@@ -165,7 +181,8 @@ class ShellItems {
   Com<IShellFolder> Parent;
   std::vector<Pidl> Children;
 
-  bool Resolve(HWND owner, const std::vector<std::wstring>& paths) {
+  bool Resolve(HWND owner, const std::vector<std::wstring>& paths,
+               const std::vector<std::optional<ListedDetails>>* details) {
     const std::wstring folder = ParentFolderOf(paths[0]);
     for (const auto& p : paths)
       if (!tk::SameText(ParentFolderOf(p), folder)) {
@@ -188,9 +205,14 @@ class ShellItems {
     }
     Children.reserve(paths.size());
     KnownItems known;
-    for (const auto& p : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::wstring& p = paths[i];
+      // The item clicked is read from the disk all the same: one read says when it is gone.
+      const ListedDetails* listed = i > 0 && details && i < details->size() && (*details)[i]
+                                        ? &*(*details)[i]
+                                        : nullptr;
       Pidl child;
-      if (!Parse(*Parent.Get(), owner, NameOf(p), child, known.For(p))) return false;
+      if (!Parse(*Parent.Get(), owner, NameOf(p), child, known.For(p, listed))) return false;
       // A name that the folder resolves to more than one level is not one of its items.
       const auto* next = reinterpret_cast<const ITEMIDLIST*>(
           reinterpret_cast<const BYTE*>(child.get()) + child->mkid.cb);
@@ -515,7 +537,7 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
   if (r.Paths.empty()) return {};
   ShellItems items;
   Com<IContextMenu> shell;
-  if (items.Resolve(r.Owner, r.Paths)) {
+  if (items.Resolve(r.Owner, r.Paths, r.Details)) {
     std::vector<LPCITEMIDLIST> ids = items.Ids();
     if (FAILED(items.Parent->GetUIObjectOf(r.Owner, static_cast<UINT>(ids.size()), ids.data(),
                                            IID_IContextMenu, nullptr, shell.Out())))
