@@ -221,22 +221,27 @@ int Run() {
       // what it holds of each, and the shell making the ids from that.
       std::vector<WIN32_FIND_DATAW> found;
       found.reserve(kMarked + 1);
-      double collect = bench::Seconds();
-      listing->SetLastListItem(0);
+      double collect = 1e300;
       int handed = 0, known = 0;
-      varnello::ListedDetails details;
-      while (listing->GetFileSpecsExternal() != L"end") {
-        ++handed;
-        known += listing->HandedOutDetails(details) ? 1 : 0;
-        WIN32_FIND_DATAW d{};
-        d.dwFileAttributes = details.Attributes;
-        d.nFileSizeLow = static_cast<DWORD>(details.Size);
-        d.nFileSizeHigh = static_cast<DWORD>(details.Size >> 32);
-        d.ftLastWriteTime = {static_cast<DWORD>(details.Written),
-                             static_cast<DWORD>(details.Written >> 32)};
-        found.push_back(d);
+      for (int round = 0; round < kRounds; ++round) {
+        found.clear();
+        handed = known = 0;
+        const double t0 = bench::Seconds();
+        listing->SetLastListItem(0);
+        varnello::ListedDetails details;
+        while (listing->GetFileSpecsExternal() != L"end") {
+          ++handed;
+          known += listing->HandedOutDetails(details) ? 1 : 0;
+          WIN32_FIND_DATAW d{};
+          d.dwFileAttributes = details.Attributes;
+          d.nFileSizeLow = static_cast<DWORD>(details.Size);
+          d.nFileSizeHigh = static_cast<DWORD>(details.Size >> 32);
+          d.ftLastWriteTime = {static_cast<DWORD>(details.Written),
+                               static_cast<DWORD>(details.Written >> 32)};
+          found.push_back(d);
+        }
+        collect = std::min(collect, bench::Seconds() - t0);
       }
-      collect = bench::Seconds() - collect;
       for (size_t i = 0; i < found.size() && i < names.size(); ++i)
         names[i].copy(found[i].cFileName, std::min<size_t>(names[i].size(), MAX_PATH - 1));
       if (handed != kMarked || known != kMarked) {
@@ -245,7 +250,9 @@ int Run() {
                     handed, known, kMarked);
         status = 1;
       }
-      const double fromData = status == 0 ? IdsFromData(data, names, found) : 0;
+      double fromData = 1e300;
+      for (int round = 0; round < kRounds && status == 0 && fromData >= 0; ++round)
+        fromData = std::min(fromData, IdsFromData(data, names, found));
       if (fromData < 0) {
         std::printf("error: the shell made no ids from the listing's data\n");
         status = 1;
