@@ -243,6 +243,20 @@ DataSet::DataSet(const wchar_t* name, const std::function<bool(BenchFolder&)>& f
   std::printf("filled in %.1f s\n", Now() - made);
 }
 
+std::wstring SharedDataSet(const wchar_t* name) {
+  wchar_t root[MAX_PATH + 1] = {};
+  const DWORD n = GetEnvironmentVariableW(L"VARNELLO_BENCH_DATA", root, MAX_PATH + 1);
+  const std::wstring at = n > 0 && n <= MAX_PATH ? std::wstring(root) + L"\\" + name : L"";
+  if (at.empty() || GetFileAttributesW((at + L".complete").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    std::printf("error: no %ls folder set: run this through scripts/bench, whose "
+                "scripts/make-bench-data makes it\n",
+                name);
+    return {};
+  }
+  std::printf("using %ls, made by scripts/make-bench-data\n", at.c_str());
+  return at;
+}
+
 void DataSet::Remove() {
   if (!own_) return;
   const double removing = Now();

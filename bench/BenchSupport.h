@@ -109,6 +109,10 @@ class DataSet {
   bool ok_ = false;
 };
 
+// A set only scripts/bench makes (its data cannot be made fast enough through Wine): its
+// folder under %VARNELLO_BENCH_DATA%, or empty, with how to make it said, when it is missing.
+std::wstring SharedDataSet(const wchar_t* name);
+
 // Names "f000123.ext3": numbered files spread over a few extensions.
 std::wstring NumberedFileName(int i, int extensions);
 

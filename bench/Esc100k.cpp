@@ -2,8 +2,9 @@
 // returns. The key is pressed for real one second into the read by another thread (or halfway
 // through, when a whole read takes less than two seconds), and the host sees it as it does every
 // key, before its controls, and sets the pane's IsCancelled.
-// Reports the longest stop time of five tries; exits non-zero only when a try goes wrong (the
-// key never reaches the host during the read, or the listing is not what the read saw).
+// Reports the longest stop time of five tries, against one whole read in the same run; exits
+// non-zero only when a try goes wrong (the key never reaches the host during the read, or the
+// listing is not what the read saw).
 #include <windows.h>
 
 #include <algorithm>
@@ -152,7 +153,9 @@ int Run() {
   control.reset();
   if (status != 0) return status;
   folder.Remove();
-  bench::Summary("bench esc100k stop_ms=%.0f", longest);
+  // Against the whole read of the same run: the share of a read the user still waits for.
+  bench::Summary("bench esc100k ratio=%.3f stop_ms=%.0f read_ms=%.0f", longest / (1000 * plain),
+                 longest, 1000 * plain);
   return 0;
 }
 

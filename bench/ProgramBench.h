@@ -59,18 +59,23 @@ inline std::wstring ExeFolder() {
   return path.substr(0, path.find_last_of(L'\\'));
 }
 
-// The flat folder of 100,000 numbered files that scripts/make-bench-data makes natively; empty,
+// A folder set that scripts/make-bench-data makes natively under %VARNELLO_BENCH_DATA%; empty,
 // with the reason said, when it is missing.
-inline std::wstring Flat100kFolder() {
+inline std::wstring BenchDataFolder(const wchar_t* name) {
   wchar_t root[MAX_PATH + 1] = L"";
   const DWORD n = GetEnvironmentVariableW(L"VARNELLO_BENCH_DATA", root, MAX_PATH + 1);
-  const std::wstring at = n == 0 || n > MAX_PATH ? L"" : std::wstring(root) + L"\\flat100k";
+  const std::wstring at = n == 0 || n > MAX_PATH ? L"" : std::wstring(root) + L"\\" + name;
   if (at.empty() || GetFileAttributesW((at + L".complete").c_str()) == INVALID_FILE_ATTRIBUTES) {
-    std::printf("error: no flat100k folder: run this through scripts/bench\n");
+    std::printf("error: no %ls folder set: run this through scripts/bench, whose "
+                "scripts/make-bench-data makes it\n",
+                name);
     return {};
   }
   return at;
 }
+
+// The flat folder of 100,000 numbered files.
+inline std::wstring Flat100kFolder() { return BenchDataFolder(L"flat100k"); }
 
 // A program folder of its own in the temp folder, holding the default skin the start-up loads
 // and no marker or settings of an earlier (perhaps stopped) run; removed again at the end.

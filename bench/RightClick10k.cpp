@@ -1,7 +1,10 @@
 // bench rightclick10k: a right click on the first of 10,000 marked files of a 100,000-file
 // listing until its menu is ready to show (the pop-up seam is asked and dismisses it), on the
 // real lists in the main window, against the shell's own part for the same items:
-// GetUIObjectOf(IContextMenu) and QueryContextMenu with the item ids made beforehand.
+// GetUIObjectOf(IContextMenu) and QueryContextMenu with the item ids made beforehand. The
+// program makes each id from what the listing holds (no disk access per item); where the time
+// goes is shown beside the figure: the listing handing out the items, the shell making ids
+// from the listing's data and from a plain parse, and the shell's menu.
 // Reports; never fails on timing. Exits non-zero only when a result is wrong.
 #include <windows.h>
 #include <shlobj.h>
@@ -24,6 +27,73 @@ namespace {
 constexpr int kFiles = 100000;
 constexpr int kMarked = 10000;
 constexpr int kRounds = 3;
+
+// The find data of one item handed to a parse, as the program hands the listing's.
+class FindData final : public IFileSystemBindData {
+ public:
+  WIN32_FIND_DATAW Data{};
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = iid == IID_IUnknown || iid == IID_IFileSystemBindData
+               ? static_cast<IFileSystemBindData*>(this)
+               : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  // Lives on the stack of the one measurement that uses it.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE SetFindData(const WIN32_FIND_DATAW* d) override {
+    Data = *d;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetFindData(WIN32_FIND_DATAW* d) override {
+    *d = Data;
+    return S_OK;
+  }
+};
+
+// The shell making the ids from find data held beforehand (the listing's, in the program):
+// the folder bound once, each name parsed with its data. Seconds, or a negative number when a
+// parse failed.
+double IdsFromData(const std::wstring& folder, const std::vector<std::wstring>& names,
+                   const std::vector<WIN32_FIND_DATAW>& data) {
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return -1;
+  LPITEMIDLIST folderId = nullptr;
+  IShellFolder* parent = nullptr;
+  IBindCtx* context = nullptr;
+  FindData find;
+  std::vector<LPITEMIDLIST> ids;
+  const double t0 = bench::Seconds();
+  BIND_OPTS options{};
+  options.cbStruct = sizeof options;
+  options.grfMode = STGM_CREATE;
+  if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<wchar_t*>(folder.c_str()),
+                                          nullptr, &folderId, nullptr)) &&
+      SUCCEEDED(desktop->BindToObject(folderId, nullptr, IID_IShellFolder,
+                                      reinterpret_cast<void**>(&parent))) &&
+      SUCCEEDED(CreateBindCtx(0, &context)) && SUCCEEDED(context->SetBindOptions(&options)) &&
+      SUCCEEDED(context->RegisterObjectParam(const_cast<wchar_t*>(STR_FILE_SYS_BIND_DATA), &find))) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      find.Data = data[i];
+      LPITEMIDLIST id = nullptr;
+      if (FAILED(parent->ParseDisplayName(nullptr, context, const_cast<wchar_t*>(names[i].c_str()),
+                                          nullptr, &id, nullptr)))
+        break;
+      ids.push_back(id);
+    }
+  }
+  const double seconds = bench::Seconds() - t0;
+  const bool all = ids.size() == names.size();
+  for (LPITEMIDLIST id : ids) CoTaskMemFree(id);
+  if (context) context->Release();
+  CoTaskMemFree(folderId);
+  if (parent) parent->Release();
+  desktop->Release();
+  return all ? seconds : -1;
+}
 
 // The shell alone: the folder bound once, each name parsed in it (timed apart), then the menu
 // object and its entries for all of them.
@@ -147,29 +217,59 @@ int Run() {
         shellIds = std::min(shellIds, shell.Ids);
       }
       tk::SetPopupMenuSeam(nullptr);
-      // Parts of our time, for the report: the marked items handed out by the listing and one
-      // attribute read of each (what the item ids are made from).
-      double collect = bench::Seconds();
-      listing->SetLastListItem(0);
-      int handed = 0;
-      while (listing->GetFileSpecsExternal() != L"end") ++handed;
-      collect = bench::Seconds() - collect;
-      double attributes = bench::Seconds();
-      for (const auto& p : marked) {
-        WIN32_FILE_ATTRIBUTE_DATA a;
-        GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &a);
+      // Parts of our time, for the report: the marked items handed out by the listing with
+      // what it holds of each, and the shell making the ids from that.
+      std::vector<WIN32_FIND_DATAW> found;
+      found.reserve(kMarked + 1);
+      double collect = 1e300;
+      int handed = 0, known = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        found.clear();
+        handed = known = 0;
+        const double t0 = bench::Seconds();
+        listing->SetLastListItem(0);
+        varnello::ListedDetails details;
+        while (listing->GetFileSpecsExternal() != L"end") {
+          ++handed;
+          known += listing->HandedOutDetails(details) ? 1 : 0;
+          WIN32_FIND_DATAW d{};
+          d.dwFileAttributes = details.Attributes;
+          d.nFileSizeLow = static_cast<DWORD>(details.Size);
+          d.nFileSizeHigh = static_cast<DWORD>(details.Size >> 32);
+          d.ftLastWriteTime = {static_cast<DWORD>(details.Written),
+                               static_cast<DWORD>(details.Written >> 32)};
+          found.push_back(d);
+        }
+        collect = std::min(collect, bench::Seconds() - t0);
       }
-      attributes = bench::Seconds() - attributes;
+      for (size_t i = 0; i < found.size() && i < names.size(); ++i)
+        names[i].copy(found[i].cFileName, std::min<size_t>(names[i].size(), MAX_PATH - 1));
+      if (handed != kMarked || known != kMarked) {
+        std::printf("error: the listing handed out %d marked items, %d with their details; "
+                    "expected %d\n",
+                    handed, known, kMarked);
+        status = 1;
+      }
+      double fromData = 1e300;
+      for (int round = 0; round < kRounds && status == 0 && fromData >= 0; ++round)
+        fromData = std::min(fromData, IdsFromData(data, names, found));
+      if (fromData < 0) {
+        std::printf("error: the shell made no ids from the listing's data\n");
+        status = 1;
+      }
       if (status == 0) {
-        std::printf("of which: the listing handing out %d marked items %.1f ms, reading their "
-                    "attributes %.1f ms\n",
-                    handed, 1000 * collect, 1000 * attributes);
+        std::printf("of which: the listing handing out %d marked items with their details "
+                    "%.1f ms, the shell making their ids from those %.1f ms, the shell's menu "
+                    "%.1f ms, the rest (the program's own entries, marks, watches) %.1f ms\n",
+                    handed, 1000 * collect, 1000 * fromData, 1000 * shellMenu,
+                    1000 * (ours - collect - fromData - shellMenu));
         std::printf("right click to menu ready, %d of %d files marked, best: %.1f ms over %d "
                     "(%d entries)\n",
                     kMarked, kFiles, 1000 * ours, kRounds, entries);
         std::printf("shell alone, GetUIObjectOf + QueryContextMenu best: %.1f ms (%d entries)\n",
                     1000 * shellMenu, shell.Entries);
-        std::printf("shell alone, making the %d item ids (not in the reference) best: %.1f ms\n",
+        std::printf("shell alone, making the %d item ids by a plain parse (not in the "
+                    "reference) best: %.1f ms\n",
                     kMarked, 1000 * shellIds);
         std::printf("against the shell making its ids as well: ratio %.3f\n",
                     ours / (shellMenu + shellIds));

@@ -15,6 +15,7 @@ CommandItems CollectCommandItems(PaneList& list, const std::wstring& folderPath,
       // copied whole.
       items.DriveRoot = IsDriveRoot(path);
       items.Paths.push_back(std::move(path));
+      items.Details.emplace_back();
     }
     return items;
   }
@@ -24,17 +25,28 @@ CommandItems CollectCommandItems(PaneList& list, const std::wstring& folderPath,
     if (first.empty()) return items;
   } else if (IsDriveRoot(itemPath)) {
     items.Paths.push_back(itemPath);
+    items.Details.emplace_back();
     items.DriveRoot = true;
     return items;
   } else {
     first = RemoveRightSlash(itemPath);
   }
-  if (!first.empty()) items.Paths.push_back(first);
+  if (!first.empty()) {
+    items.Paths.push_back(first);
+    items.Details.emplace_back();
+  }
   list.SetLastListItem(0);
+  ListedDetails details;
   for (std::wstring item = list.GetFileSpecsExternal(); item != L"end";
        item = list.GetFileSpecsExternal()) {
     if (item.empty()) break;  // a list that ran dry without saying "end"
-    if (item != first) items.Paths.push_back(std::move(item));
+    const bool known = list.HandedOutDetails(details);
+    if (item == first) {
+      if (known) items.Details.front() = details;
+      continue;
+    }
+    items.Paths.push_back(std::move(item));
+    items.Details.push_back(known ? std::optional<ListedDetails>(details) : std::nullopt);
   }
   return items;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The items a pane command acts on: the item under the pointer first, then the list's other
 // marked items in the list's order, or one given folder.
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace varnello {
+#include "mainwindow/PaneList.h"
 
-class PaneList;
+namespace varnello {
 
 struct CommandItems {
   std::vector<std::wstring> Paths;
+  // By position in Paths: what the list's read found of the item, where it holds that.
+  std::vector<std::optional<ListedDetails>> Details;
   // The one item is a drive root ("C:\"), clicked or given as the folder; no other item is
   // taken with it.
   bool DriveRoot = false;

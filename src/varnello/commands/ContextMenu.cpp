@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <string_view>
 
 #include "commands/FileOperations.h"
 #include "toolkit/Error.h"
@@ -54,16 +55,27 @@ struct PidlFree {
 };
 using Pidl = std::unique_ptr<ITEMIDLIST, PidlFree>;
 
-// The folder an item lies in ("C:\a" for "C:\a\b", "C:\" for "C:\a"); empty for a drive root
-// and for a name without a folder.
-std::wstring ParentFolderOf(const std::wstring& path) {
-  if (IsDriveRoot(path)) return {};
-  const std::wstring p = RemoveRightSlash(path);
+// The folder an item lies in ("C:\a" for "C:\a\b", "C:\" for "C:\a"), as a part of `path`;
+// empty for a drive root and for a name without a folder. Made without a copy: a menu over
+// many items asks it of each.
+std::wstring_view ParentFolderOf(const std::wstring& path) {
+  std::wstring_view p = path;
+  // Empty, but within the text: the platform's comparisons take no null text.
+  const std::wstring_view none = p.substr(0, 0);
+  if (IsDriveRoot(path)) return none;
+  if (!p.empty() && p.back() == L'\\') p.remove_suffix(1);
   const size_t cut = p.find_last_of(L'\\');
-  if (cut == std::wstring::npos || cut == 0) return {};
-  std::wstring parent = p.substr(0, cut);
-  if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
-  return parent;
+  if (cut == std::wstring_view::npos || cut == 0) return none;
+  // A drive's top folder keeps its backslash.
+  return p.substr(0, cut == 2 && p[1] == L':' ? cut + 1 : cut);
+}
+
+// The last name of the path (a folder's without its backslash), as a part of `path`.
+std::wstring_view NameIn(const std::wstring& path) {
+  std::wstring_view p = path;
+  if (!p.empty() && p.back() == L'\\') p.remove_suffix(1);
+  const size_t slash = p.rfind(L'\\');
+  return slash == std::wstring_view::npos ? p : p.substr(slash + 1);
 }
 
 void ReportShellError(HWND owner, HRESULT hr) {
@@ -113,8 +125,13 @@ class FileData final : public IFileSystemBindData {
   WIN32_FIND_DATAW data_{};
 };
 
-// A parse context that carries the data of the item being parsed; null (an ordinary parse,
-// which reports a missing item) when the item's data cannot be read.
+FILETIME FileTimeOf(std::uint64_t t) {
+  return {static_cast<DWORD>(t & 0xFFFFFFFFu), static_cast<DWORD>(t >> 32)};
+}
+
+// A parse context that carries the data of the item being parsed: what the list's read found
+// of it, else what the disk says now; null (an ordinary parse, which reports a missing item)
+// when neither is there.
 class KnownItems {
  public:
   KnownItems() {
@@ -131,21 +148,30 @@ class KnownItems {
   KnownItems(const KnownItems&) = delete;
   KnownItems& operator=(const KnownItems&) = delete;
 
-  IBindCtx* For(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!usable_ ||
-        !GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &a))
-      return nullptr;
-    WIN32_FIND_DATAW d{};
-    d.dwFileAttributes = a.dwFileAttributes;
-    d.ftCreationTime = a.ftCreationTime;
-    d.ftLastAccessTime = a.ftLastAccessTime;
-    d.ftLastWriteTime = a.ftLastWriteTime;
-    d.nFileSizeHigh = a.nFileSizeHigh;
-    d.nFileSizeLow = a.nFileSizeLow;
-    const std::wstring name = NameOf(path);
+  IBindCtx* For(const std::wstring& path, std::wstring_view name, const ListedDetails* listed) {
+    if (!usable_) return nullptr;
+    WIN32_FIND_DATAW& d = find_;
+    if (listed) {
+      d.dwFileAttributes = listed->Attributes;
+      d.ftCreationTime = FileTimeOf(listed->Created);
+      d.ftLastAccessTime = FileTimeOf(listed->Accessed);
+      d.ftLastWriteTime = FileTimeOf(listed->Written);
+      d.nFileSizeHigh = static_cast<DWORD>(listed->Size >> 32);
+      d.nFileSizeLow = static_cast<DWORD>(listed->Size & 0xFFFFFFFFu);
+    } else {
+      WIN32_FILE_ATTRIBUTE_DATA a{};
+      if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &a))
+        return nullptr;
+      d.dwFileAttributes = a.dwFileAttributes;
+      d.ftCreationTime = a.ftCreationTime;
+      d.ftLastAccessTime = a.ftLastAccessTime;
+      d.ftLastWriteTime = a.ftLastWriteTime;
+      d.nFileSizeHigh = a.nFileSizeHigh;
+      d.nFileSizeLow = a.nFileSizeLow;
+    }
     if (name.size() >= MAX_PATH) return nullptr;
     name.copy(d.cFileName, name.size());
+    d.cFileName[name.size()] = L'\0';
     data_->SetFindData(&d);
     return context_.Get();
   }
@@ -153,6 +179,7 @@ class KnownItems {
  private:
   FileData* data_ = nullptr;
   Com<IBindCtx> context_;
+  WIN32_FIND_DATAW find_{};
   bool usable_ = false;
 };
 
@@ -165,8 +192,9 @@ class ShellItems {
   Com<IShellFolder> Parent;
   std::vector<Pidl> Children;
 
-  bool Resolve(HWND owner, const std::vector<std::wstring>& paths) {
-    const std::wstring folder = ParentFolderOf(paths[0]);
+  bool Resolve(HWND owner, const std::vector<std::wstring>& paths,
+               const std::vector<std::optional<ListedDetails>>* details) {
+    const std::wstring folder(ParentFolderOf(paths[0]));
     for (const auto& p : paths)
       if (!tk::SameText(ParentFolderOf(p), folder)) {
         Mixed = true;
@@ -188,9 +216,16 @@ class ShellItems {
     }
     Children.reserve(paths.size());
     KnownItems known;
-    for (const auto& p : paths) {
+    std::wstring name;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::wstring& p = paths[i];
+      // The item clicked is read from the disk all the same: one read says when it is gone.
+      const ListedDetails* listed = i > 0 && details && i < details->size() && (*details)[i]
+                                        ? &*(*details)[i]
+                                        : nullptr;
       Pidl child;
-      if (!Parse(*Parent.Get(), owner, NameOf(p), child, known.For(p))) return false;
+      name.assign(NameIn(p));
+      if (!Parse(*Parent.Get(), owner, name, child, known.For(p, name, listed))) return false;
       // A name that the folder resolves to more than one level is not one of its items.
       const auto* next = reinterpret_cast<const ITEMIDLIST*>(
           reinterpret_cast<const BYTE*>(child.get()) + child->mkid.cb);
@@ -515,7 +550,7 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
   if (r.Paths.empty()) return {};
   ShellItems items;
   Com<IContextMenu> shell;
-  if (items.Resolve(r.Owner, r.Paths)) {
+  if (items.Resolve(r.Owner, r.Paths, r.Details)) {
     std::vector<LPCITEMIDLIST> ids = items.Ids();
     if (FAILED(items.Parent->GetUIObjectOf(r.Owner, static_cast<UINT>(ids.size()), ids.data(),
                                            IID_IContextMenu, nullptr, shell.Out())))

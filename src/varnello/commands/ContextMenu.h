@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mainwindow/PaneList.h"
 #include "mainwindow/PaneRecords.h"
 
 namespace varnello {
@@ -60,6 +62,10 @@ struct ItemMenuRequest {
   HWND Owner = nullptr;
   POINT ScreenPoint{};
   std::vector<std::wstring> Paths;  // the item right-clicked first
+  // By position in Paths, where the list holds them: the shell makes those items' ids from
+  // these instead of reading each item from the disk (the first item is read all the same, so
+  // that one gone since the read is said). May be shorter than Paths.
+  const std::vector<std::optional<ListedDetails>>* Details = nullptr;
   bool DriveRoot = false;           // Rename and Duplicate are left out
   bool ForFolder = false;           // one folder named by path, not the list's items
   const std::array<Bookmark, 10>* BookMarks = nullptr;

@@ -65,6 +65,7 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     request.Owner = m_.Handle();
     request.ScreenPoint = at;
     request.Paths = items.Paths;
+    request.Details = &items.Details;
     request.DriveRoot = items.DriveRoot;
     request.ForFolder = !folderPath.empty();
     request.BookMarks = &m_.Options.BookMarks;

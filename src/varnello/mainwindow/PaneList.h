@@ -17,6 +17,15 @@ class ZenloFileControl;
 
 namespace varnello {
 
+// An item as a list's read found it, numbers only: enough for the shell to make the item's id
+// without looking at the disk again.
+struct ListedDetails {
+  DWORD Attributes = 0;
+  std::uint64_t Size = 0;
+  // File times as the platform's 64-bit counts (UTC).
+  std::uint64_t Created = 0, Accessed = 0, Written = 0;
+};
+
 // What the main window hears from its lists, with the list's index (0-4 tree, 100-104 listing).
 class PaneListEvents {
  public:
@@ -179,6 +188,10 @@ class PaneList {
   // The marked paths one at a time after SetLastListItem(0), then "end".
   virtual void SetLastListItem(std::int32_t item) = 0;
   virtual std::wstring GetFileSpecsExternal() = 0;
+  // What the list's read found of the item GetFileSpecsExternal handed out last: attributes,
+  // size and times as the folder's search gave them. False when the list holds none (a tree's
+  // root, a network item, a list without records).
+  virtual bool HandedOutDetails(ListedDetails&) const { return false; }
   // Unmarks what a command must not keep marked (a tree's root, a folder with its ancestors).
   virtual void UnselectForbiddenItems() = 0;
   // As the control's: "all" marks every item, empty toggles, any other text unmarks all.

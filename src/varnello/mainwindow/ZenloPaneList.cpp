@@ -218,6 +218,21 @@ class ZenloPaneList final : public PaneList {
   }
   void SetLastListItem(std::int32_t item) override { control_->LastListItem = item; }
   std::wstring GetFileSpecsExternal() override { return control_->GetFileSpecsExternal(); }
+  bool HandedOutDetails(ListedDetails& out) const override {
+    const std::int32_t at = control_->LastListItem - 1;
+    const auto& items = control_->ListItems();
+    if (at < 0 || at >= control_->ItemCount() || at >= static_cast<std::int32_t>(items.size()))
+      return false;
+    const zenlo::TypeListItem& item = items[static_cast<size_t>(at)];
+    if (item.Kind() == zenlo::TypeListItem::Details::None) return false;
+    out.Attributes = item.Attributes();
+    // A folder's summed size is not its entry's: the shell is given none.
+    out.Size = item.Kind() == zenlo::TypeListItem::Details::File ? item.Size() : 0;
+    out.Created = item.CreationTime();
+    out.Accessed = item.LastAccessTime();
+    out.Written = item.LastWriteTime();
+    return true;
+  }
   void UnselectForbiddenItems() override { control_->UnselectForbiddenItems(); }
   void SelectAll(const std::wstring& doAll) override { control_->SelectAll(doAll); }
   void ColorFiles(const std::wstring& color, std::int32_t& total) override {
