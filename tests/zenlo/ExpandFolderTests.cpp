@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "listing/model/ExpandedFolderList.h"
 #include "listing/model/ReadSeams.h"
 #include "support/ControlFixture.h"
 #include "support/TempFolder.h"
@@ -199,6 +203,83 @@ TEST(ExpandFolder, RemovingADrivesFoldersKeepsTheOthers) {
   EXPECT_EQ(tree->ExpandedFolders()[0].Path, L"D:\\B");
   EXPECT_EQ(tree->ExpandedFolders()[1].Path, L"E:\\D");
   EXPECT_EQ(tree->ExpandedCount, 3);  // removing leaves the count as it was
+
+  // A removed folder is gone from the index too: it comes back, at the end; the kept ones still
+  // count as there.
+  tree->AddToExpandedFolderString(L"c:\\A");
+  tree->AddToExpandedFolderString(L"e:\\d");
+  ASSERT_EQ(tree->ExpandedFolders().size(), 3u);
+  EXPECT_EQ(tree->ExpandedFolders()[2].Path, L"c:\\A");
+  EXPECT_EQ(tree->ExpandedCount, 2);
+}
+
+// The list on its own: every change keeps the index by path in step with the entries, so a
+// lookup after removals finds the entry at its new place.
+TEST(ExpandedFolderList, IndexFollowsEveryChange) {
+  using Entries = std::vector<std::pair<std::wstring, std::int16_t>>;
+  struct Step {
+    const char* what;
+    std::function<void(ExpandedFolderList&)> act;
+    Entries after;
+  };
+  const std::wstring upperUmlaut = L"E:\\\u00C4", lowerUmlaut = L"e:\\\u00E4";
+  const std::vector<Step> steps = {
+      {"added in order",
+       [&](ExpandedFolderList& l) {
+         for (const std::wstring& p : {std::wstring(L"C:\\A"), std::wstring(L"D:\\B"),
+                                       std::wstring(L"c:\\c"), upperUmlaut})
+           EXPECT_TRUE(l.Add(p)) << tk::ToUtf8(p);
+       },
+       {{L"C:\\A", 0}, {L"D:\\B", 0}, {L"c:\\c", 0}, {upperUmlaut, 0}}},
+      {"the same folders in other letters add nothing",
+       [&](ExpandedFolderList& l) {
+         for (const std::wstring& p : {std::wstring(L"c:\\a"), std::wstring(L"C:\\C"), lowerUmlaut})
+           EXPECT_FALSE(l.Add(p)) << tk::ToUtf8(p);
+       },
+       {{L"C:\\A", 0}, {L"D:\\B", 0}, {L"c:\\c", 0}, {upperUmlaut, 0}}},
+      {"flags land on the entry named in any letters",
+       [&](ExpandedFolderList& l) {
+         l.SetFlag(L"d:\\b", -1);
+         l.SetFlag(lowerUmlaut, -1);
+         l.SetFlag(L"C:\\Missing", -1);
+       },
+       {{L"C:\\A", 0}, {L"D:\\B", -1}, {L"c:\\c", 0}, {upperUmlaut, -1}}},
+      {"a flag cleared",
+       [](ExpandedFolderList& l) { l.SetFlag(L"D:\\B", 0); },
+       {{L"C:\\A", 0}, {L"D:\\B", 0}, {L"c:\\c", 0}, {upperUmlaut, -1}}},
+      {"drive C removed: the rest keep their order, flags start again",
+       [](ExpandedFolderList& l) {
+         l.KeepOnly([](const std::wstring& p) { return !tk::SameText(p.substr(0, 1), L"c"); });
+         EXPECT_FALSE(l.Contains(L"C:\\A"));
+         EXPECT_FALSE(l.Contains(L"C:\\C"));
+       },
+       {{L"D:\\B", 0}, {upperUmlaut, 0}}},
+      {"a flag after the removal reaches the moved entry",
+       [&](ExpandedFolderList& l) { l.SetFlag(lowerUmlaut, -1); },
+       {{L"D:\\B", 0}, {upperUmlaut, -1}}},
+      {"a removed folder comes back at the end",
+       [](ExpandedFolderList& l) { EXPECT_TRUE(l.Add(L"c:\\A")); },
+       {{L"D:\\B", 0}, {upperUmlaut, -1}, {L"c:\\A", 0}}},
+      {"cleared, then taken again",
+       [](ExpandedFolderList& l) {
+         l.Clear();
+         EXPECT_FALSE(l.Contains(L"D:\\B"));
+         EXPECT_TRUE(l.Add(L"d:\\b"));
+       },
+       {{L"d:\\b", 0}}},
+  };
+  ExpandedFolderList list;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(list);
+    Entries seen;
+    for (const TypeFolderFlag& e : list.Entries()) seen.emplace_back(e.Path, e.Flag);
+    EXPECT_EQ(seen, step.after);
+    for (const auto& [path, flag] : step.after) {
+      EXPECT_TRUE(list.Contains(tk::LowerCase(path))) << tk::ToUtf8(path);
+      EXPECT_TRUE(list.Contains(tk::UpperCase(path))) << tk::ToUtf8(path);
+    }
+  }
 }
 
 }  // namespace

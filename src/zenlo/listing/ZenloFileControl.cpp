@@ -2,6 +2,7 @@
 
 #include "listing/model/ChangeWatch.h"
 #include "listing/model/ColorCoding.h"
+#include "listing/model/ExpandedFolderList.h"
 #include "listing/model/FolderSizes.h"
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/ItemDetails.h"
@@ -30,6 +31,7 @@ ZenloFileControl* ZenloFileControl::Create() { return new ZenloFileControl(); }
 
 ZenloFileControl::ZenloFileControl()
     : lifetime_(std::make_unique<CallLifetime>()),
+      expandedFolders_(std::make_unique<ExpandedFolderList>()),
       places_(std::make_unique<PlaceMemory>()),
       view_(std::make_unique<ViewState>()),
       pointer_(std::make_unique<PointerState>()),

@@ -65,6 +65,7 @@ class NameFilter;
 struct SortLevel;
 class NetResource;
 class PlaceMemory;
+class ExpandedFolderList;
 class RightClickMemory;
 class ZFCombo;
 struct ViewState;
@@ -437,7 +438,7 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   bool ReadBusy() const { return readBusy_; }
   std::wstring FilterText() const { return filterText_; }
   const std::vector<std::wstring>& FilterEntries() const { return filterEntries_; }
-  const std::vector<TypeFolderFlag>& ExpandedFolders() const { return expandedFolders_; }
+  const std::vector<TypeFolderFlag>& ExpandedFolders() const;
   // Skin options read by the read (set through ApplyProperty once it exists).
   bool ShowFileIcons = true;
   bool ShowFolderIcons = true;
@@ -695,7 +696,7 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   std::int32_t previousFilesShown_ = 0;
 
   // Remembered things
-  std::vector<TypeFolderFlag> expandedFolders_;
+  std::unique_ptr<ExpandedFolderList> expandedFolders_;  // never null
   std::vector<TypeFolderFlag> savedSelection_;
   std::unordered_map<std::wstring, std::int16_t> savedSelectionKeys_;  // taken by each read
   std::unique_ptr<PlaceMemory> places_;

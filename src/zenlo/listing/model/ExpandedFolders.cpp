@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "listing/CallGuard.h"
+#include "listing/model/ExpandedFolderList.h"
 #include "listing/view/ViewState.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Text.h"
@@ -59,16 +60,14 @@ void ZenloFileControl::ExpandFolder(std::int32_t& TheItem, std::wstring ItemName
     ExpandFlag = item.FolderStatus == sExpanded ? Collapse : Expand;
   if (ExpandFlag == Collapse) {
     item.FolderStatus = sNotExpanded;
-    std::vector<TypeFolderFlag> kept;
     // Folders below the closed one stay open, so opening it again shows them open.
-    for (const auto& entry : expandedFolders_)
-      if (!tk::SameText(entry.Path, path)) kept.push_back({entry.Path, 0});
-    expandedFolders_ = std::move(kept);
+    expandedFolders_->KeepOnly([&](const std::wstring& entry) { return !tk::SameText(entry, path); });
   } else {
     item.FolderStatus = sExpanded;
-    expandedFolders_.push_back({path, 0});
+    expandedFolders_->Add(path);
   }
-  if (!expandedFolders_.empty()) ExpandedCount = static_cast<std::int32_t>(expandedFolders_.size()) - 1;
+  if (!expandedFolders_->Empty())
+    ExpandedCount = static_cast<std::int32_t>(expandedFolders_->Size()) - 1;
   RefreshList();
   if (closing_) return;  // the host let go during the read
   UpdateFolderAndFileSelectionInfo();
@@ -95,18 +94,16 @@ void ZenloFileControl::CollapseAllFolders() {
     for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i)
       listItems_[static_cast<std::size_t>(i)].FolderStatus = sNotExpanded;
   });
-  step([&] { expandedFolders_.clear(); });
+  step([&] { expandedFolders_->Clear(); });
   if (closing_) return;
   step([&] { RefreshList(); });
 }
 
 void ZenloFileControl::ExpandFolderRemove(const std::wstring& DriveLetter) {
-  if (expandedFolders_.empty() || DriveLetter.empty()) return;
-  std::vector<TypeFolderFlag> kept;
-  for (const auto& entry : expandedFolders_)
-    if (entry.Path.empty() || !tk::SameText(entry.Path.substr(0, 1), DriveLetter.substr(0, 1)))
-      kept.push_back({entry.Path, 0});
-  expandedFolders_ = std::move(kept);
+  if (expandedFolders_->Empty() || DriveLetter.empty()) return;
+  expandedFolders_->KeepOnly([&](const std::wstring& entry) {
+    return entry.empty() || !tk::SameText(entry.substr(0, 1), DriveLetter.substr(0, 1));
+  });
 }
 
 void ZenloFileControl::SetExpandedFolder() {

@@ -5,6 +5,7 @@
 
 #include "listing/CallGuard.h"
 #include "listing/model/ChangeWatch.h"
+#include "listing/model/ExpandedFolderList.h"
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/FolderEntryFeed.h"
 #include "listing/model/FolderPathCheck.h"
@@ -690,8 +691,7 @@ bool ZenloFileControl::FolderHasSubFolders(const std::wstring& path) const {
 }
 
 bool ZenloFileControl::IsExpandedFolder(const std::wstring& path) const {
-  return std::any_of(expandedFolders_.begin(), expandedFolders_.end(),
-                     [&](const TypeFolderFlag& f) { return tk::SameText(f.Path, path); });
+  return expandedFolders_->Contains(path);
 }
 
 std::int32_t ZenloFileControl::FindNameInList(const std::wstring& path) const {
@@ -701,8 +701,7 @@ std::int32_t ZenloFileControl::FindNameInList(const std::wstring& path) const {
 }
 
 void ZenloFileControl::SetExpandedFlag(const std::wstring& path, std::int16_t flag) {
-  for (auto& entry : expandedFolders_)
-    if (tk::SameText(entry.Path, path)) entry.Flag = flag;
+  expandedFolders_->SetFlag(path, flag);
 }
 
 void ZenloFileControl::HandOver(ReadCall& call) {

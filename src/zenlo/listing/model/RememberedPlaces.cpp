@@ -3,6 +3,7 @@
 
 #include "companions/DriveProvider.h"
 #include "listing/CallGuard.h"
+#include "listing/model/ExpandedFolderList.h"
 #include "listing/model/PathText.h"
 #include "listing/model/PlaceMemory.h"
 #include "toolkit/MessageBox.h"
@@ -13,13 +14,18 @@
 namespace zenlo {
 
 void ZenloFileControl::AddToExpandedFolderString(const std::wstring& currString) {
-  if (!IsExpandedFolder(currString)) expandedFolders_.push_back({currString, 0});
-  ExpandedCount = static_cast<std::int32_t>(expandedFolders_.size()) - 1;
+  expandedFolders_->Add(currString);
+  ExpandedCount = static_cast<std::int32_t>(expandedFolders_->Size()) - 1;
+}
+
+const std::vector<TypeFolderFlag>& ZenloFileControl::ExpandedFolders() const {
+  return expandedFolders_->Entries();
 }
 
 std::wstring ZenloFileControl::GetExpandedFolderString(std::int32_t i) const {
-  if (i < 0 || i >= static_cast<std::int32_t>(expandedFolders_.size())) return {};
-  const auto& entry = expandedFolders_[static_cast<std::size_t>(i)];
+  const auto& entries = expandedFolders_->Entries();
+  if (i < 0 || i >= static_cast<std::int32_t>(entries.size())) return {};
+  const auto& entry = entries[static_cast<std::size_t>(i)];
   return entry.Flag == -1 ? std::wstring() : entry.Path;
 }
 
