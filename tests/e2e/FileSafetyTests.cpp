@@ -215,6 +215,7 @@ TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswe
     e2e::RealKeyWith(VK_CONTROL, 'V');
     HWND question = DialogOf(run, L"Replace...", 10000);
     ASSERT_NE(question, nullptr) << "no question came; the target holds \"" << Bytes(there) << "\"";
+    ASSERT_TRUE(run.WaitUntilIdle(10000)) << "the question did not settle";
     HWND text = FindWindowExW(question, nullptr, L"STATIC", nullptr);
     const std::wstring asked = text ? e2e::TextOf(text) : L"";
     EXPECT_NE(asked.find(L"\"clash.txt\""), std::wstring::npos) << Narrow(asked);

@@ -101,6 +101,8 @@ std::wstring TextOf(HWND control) {
 
 bool ClickButtonOf(HWND window, const std::wstring& caption) {
   HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
+  // A box just shown may not take clicks yet: it takes them once it holds the focus.
+  WaitForFocusWithin(window, 5000);
   RECT r{};
   if (!button || !GetWindowRect(button, &r)) return false;
   RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);

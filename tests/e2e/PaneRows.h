@@ -35,7 +35,8 @@ HWND ProgramWindow(const ProgramRun& run, const std::wstring& caption, DWORD tim
 // A control's text in another process, asked of the control itself (GetWindowText gives only
 // a caption there).
 std::wstring TextOf(HWND control);
-// A real click on the middle of the button `caption` of `window`; false when it has none.
+// A real click on the middle of the button `caption` of `window`, once the window holds the
+// focus (or five seconds passed); false when it has no such button.
 bool ClickButtonOf(HWND window, const std::wstring& caption);
 
 // The files another program finds on the clipboard; `effect` takes its drop effect (0 for none).

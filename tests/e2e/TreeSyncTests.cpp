@@ -230,9 +230,19 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
       5000));
 
   // Taken away as a recycle bin takes it: under Wine a folder removed for good stays until the
-  // last watch on it lets go, and the pane's two lists both watch it.
+  // last watch on it lets go, and the pane's two lists both watch it. The move is tried until
+  // the lists' reads of the folder let it go.
   const std::wstring away = Top(L"recycled");
-  ASSERT_TRUE(MoveFileW(doomed.c_str(), away.c_str())) << GetLastError();
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  DWORD moveError = 0;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        if (MoveFileW(doomed.c_str(), away.c_str())) return true;
+        moveError = GetLastError();
+        return false;
+      },
+      5000))
+      << moveError;
   made.insert(made.begin(), away);
   EXPECT_TRUE(PaneShows(0, parent + L"\\")) << "the listing stayed on the removed folder";
   EXPECT_TRUE(e2e::WaitUntil(
@@ -240,7 +250,8 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
         report = run.DescribePanes();
         return e2e::PaneLine(report, 0, L"titletext") == parent + L"\\" &&
                e2e::PaneLine(report, 0, L"treeactive") == parent &&
-               !e2e::Has(e2e::PaneLines(report, 0, L"tree"), doomed);
+               !e2e::Has(e2e::PaneLines(report, 0, L"tree"), doomed) &&
+               e2e::Has(e2e::PaneLines(report, 0, L"list"), kept);
       },
       10000))
       << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
@@ -298,7 +309,8 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
         report = run.DescribePanes();
         return e2e::PaneLine(report, 0, L"titletext") == renamed + L"\\" &&
                e2e::PaneLine(report, 0, L"treeactive") == renamed &&
-               e2e::Has(report, L"pane 0 " + renamed + L"\\");
+               e2e::Has(report, L"pane 0 " + renamed + L"\\") &&
+               e2e::Has(e2e::PaneLines(report, 0, L"list"), renamed + L"\\kept");
       },
       10000))
       << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
