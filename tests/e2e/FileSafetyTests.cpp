@@ -139,14 +139,17 @@ class FileSafetyProgram : public ::testing::Test {
   }
   // A press on pane `pane`'s listing below its rows: it becomes the list keys act on.
   void PressListingOf(short pane) {
-    const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
+    // The listing lists what the test wrote to its folder a moment ago.
+    std::map<std::wstring, RECT> rows;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] { return !(rows = e2e::Places(run.DescribePanes(), pane, L"row")).empty(); }, 10000))
+        << "pane " << pane << " shows no rows";
     LONG below = 0, left = 0, right = 0;
     for (const auto& [path, r] : rows) {
       below = std::max(below, r.bottom);
       left = r.left;
       right = r.right;
     }
-    ASSERT_FALSE(rows.empty()) << "pane " << pane << " shows no rows";
     e2e::RealLeftClick((left + right) / 2, below + 60);
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
