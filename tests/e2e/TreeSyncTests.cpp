@@ -175,6 +175,7 @@ TEST_F(TreeSync, ShiftDeleteOfAFolderThatIsNotTheTreesActiveOneRemovesItFromTheT
       [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == other; }, 5000));
 
   // Marked with Space under the pointer, deleted with Shift+Delete and the program's question.
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 10000)) << "the tree did not settle";
   const RECT row = e2e::Places(run.DescribePanes(), 0, L"treerow").at(doomed);
   // Moved twice, so that the tree hears a move onto the row.
   e2e::RealMove(row.left + 64, (row.top + row.bottom) / 2);
