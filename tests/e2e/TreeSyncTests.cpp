@@ -298,8 +298,19 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
                   5000) &&
               e2e::WaitForFocusWithin(dialog, 5000))
       << "the name box did not take the keys";
+  ASSERT_TRUE(run.WaitUntilIdle(5000)) << "the box did not settle";
   const std::wstring name = renamed.substr(3);
   e2e::RealText(name);
+  // Enter once the typed name stands in the box.
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) &&
+               info.hwndFocus && e2e::TextOf(info.hwndFocus) == name;
+      },
+      5000))
+      << "the name box does not hold the typed name";
   e2e::RealKey(VK_RETURN);
   ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(renamed) && !e2e::Exists(old); }, 10000))
       << "the folder was not renamed";
