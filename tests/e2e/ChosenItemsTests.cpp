@@ -1,78 +1,28 @@
 // Which items the keys act on, driven with real input: Ctrl+C, F2 and Ctrl+A after a click on a
 // row, and a message box that opens under the pointer over a column heading.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DesktopInput.h"
+#include "PaneRows.h"
 #include "ProgramRun.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
-  return done();
-}
-
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-// The report lines "<tag> ..." of pane `pane`, without the tag, in report order.
-std::vector<std::wstring> PaneLines(const std::vector<std::wstring>& report, short pane,
-                                    const std::wstring& tag) {
-  std::vector<std::wstring> out;
-  bool inPane = false;
-  for (const auto& l : report) {
-    if (l.rfind(L"pane ", 0) == 0) inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
-    if (inPane && l.rfind(tag + L" ", 0) == 0) out.push_back(l.substr(tag.size() + 1));
-  }
-  return out;
-}
-
-// The screen places of pane `pane`'s "<tag> <left> <top> <right> <bottom> <name>" lines, by name.
-std::map<std::wstring, RECT> Places(const std::vector<std::wstring>& report, short pane,
-                                    const std::wstring& tag) {
-  std::map<std::wstring, RECT> out;
-  for (const auto& l : PaneLines(report, pane, tag)) {
-    RECT r{};
-    const wchar_t* p = l.c_str();
-    wchar_t* end = nullptr;
-    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
-      *f = std::wcstol(p, &end, 10);
-      p = end;
-    }
-    if (*p == L' ') out[p + 1] = r;
-  }
-  return out;
-}
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
   std::sort(v.begin(), v.end());
   return v;
-}
-
-// The files another program finds on the clipboard.
-std::vector<std::wstring> ClipboardFiles() {
-  std::vector<std::wstring> files;
-  if (!OpenClipboard(nullptr)) return files;
-  if (HANDLE h = GetClipboardData(CF_HDROP)) {
-    const auto* header = static_cast<const DROPFILES*>(GlobalLock(h));
-    const auto* p =
-        reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(header) + header->pFiles);
-    for (; *p; p += wcslen(p) + 1) files.emplace_back(p);
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return files;
 }
 
 // A shown window of the run that `main` owns, with this caption: a box or a dialog.
@@ -98,15 +48,6 @@ HWND OwnedWindow(const e2e::ProgramRun& run, HWND main, const std::wstring& capt
       },
       reinterpret_cast<LPARAM>(&s));
   return s.found;
-}
-
-// A control's text in another process: asked of the control itself (GetWindowText gives only
-// a caption there).
-std::wstring TextOf(HWND w) {
-  wchar_t text[512] = L"";
-  DWORD_PTR got = 0;
-  SendMessageTimeoutW(w, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &got);
-  return text;
 }
 
 POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -140,42 +81,35 @@ class ChosenItemsProgram : public ::testing::Test {
     main = run.WaitForMainWindow(60000);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
-    ASSERT_TRUE(WaitFor([&] { return RowsInView(0); }, 20000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0); }, 20000))
         << "pane 0's listing does not show the test's files";
-    // Both panes laid out, and their places still from one look to the next: the second pane
-    // is laid out after the window shows.
-    std::vector<std::wstring> places, last;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          last = places;
-          places.clear();
-          for (const auto& l : run.DescribePanes())
-            if (l.rfind(L"row ", 0) == 0 || l.rfind(L"treerow ", 0) == 0 ||
-                l.rfind(L"heading ", 0) == 0)
-              places.push_back(l);
-          return e2e::ListToolbars(main).size() == 4 && !places.empty() && places == last;
-        },
-        20000))
-        << "the panes did not settle";
+    // Both panes laid out, and their places still: the second pane is laid out after the
+    // window shows.
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
   }
   bool RowsInView(short pane) {
-    const auto rows = Places(run.DescribePanes(), pane, L"row");
+    const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
     return rows.count(x) && rows.count(y);
   }
   // A click on the name of `file` in pane 0's listing: the file becomes the active item.
   void ClickName(const std::wstring& file) {
-    const auto rows = Places(run.DescribePanes(), 0, L"row");
+    const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
     ASSERT_TRUE(rows.count(file)) << Narrow(file) << " is not in view";
     const RECT r = rows.at(file);
     // On the name, clear of the mark's zone at the row's start; in the row's upper part,
     // which the listing's hit test counts as this row.
     e2e::RealLeftClick(r.left + 60, r.top + 4);
-    ASSERT_TRUE(WaitFor([&] { return PaneLines(run.DescribePanes(), 0, L"chosen") ==
-                                     std::vector<std::wstring>{file}; },
-                        5000))
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+          return e2e::PaneLines(run.DescribePanes(), 0, L"chosen") ==
+                 std::vector<std::wstring>{file};
+        },
+        5000))
         << "the click did not choose " << Narrow(file);
   }
-  std::vector<std::wstring> Marks(short pane) { return PaneLines(run.DescribePanes(), pane, L"mark"); }
+  std::vector<std::wstring> Marks(short pane) {
+    return e2e::PaneLines(run.DescribePanes(), pane, L"mark");
+  }
 
   std::wstring x, y, folder;
   e2e::ProgramRun run;
@@ -185,13 +119,11 @@ class ChosenItemsProgram : public ::testing::Test {
 
 TEST_F(ChosenItemsProgram, CtrlCAfterAClickOnAFilesNameCopiesThatFile) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  CloseClipboard();
+  e2e::EmptyTheClipboard();
   ASSERT_NO_FATAL_FAILURE(ClickName(y));
   e2e::RealKeyWith(VK_CONTROL, 'C');
   std::vector<std::wstring> copied;
-  EXPECT_TRUE(WaitFor([&] { return !(copied = ClipboardFiles()).empty(); }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, 10000))
       << "nothing was copied";
   EXPECT_EQ(copied, std::vector<std::wstring>{y});
   EXPECT_EQ(Marks(0), std::vector<std::wstring>{y});
@@ -202,25 +134,25 @@ TEST_F(ChosenItemsProgram, F2WithOneOtherFileMarkedOffersThatFileToRename) {
   // Y active by a click on its name; X, the row above, marked with Up and Space.
   ASSERT_NO_FATAL_FAILURE(ClickName(y));
   e2e::RealKey(VK_UP);
-  run.WaitIdle(2000);
+  ASSERT_TRUE(run.WaitUntilIdle(5000));
   e2e::RealKey(VK_SPACE);
-  ASSERT_TRUE(WaitFor([&] { return Marks(0) == std::vector<std::wstring>{x}; }, 5000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Marks(0) == std::vector<std::wstring>{x}; }, 5000))
       << "the file above was not marked alone";
   e2e::RealKey(VK_F2);
   HWND dialog = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; },
-                      10000))
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, 10000))
       << "F2 showed no rename box";
   // The box's first text box shows the old name, once the box is filled.
   std::wstring offered;
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         HWND oldName = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-        return oldName && !(offered = TextOf(oldName)).empty();
+        return oldName && !(offered = e2e::TextOf(oldName)).empty();
       },
       5000));
   e2e::RealKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(dialog); }, 10000)) << "the box stays";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000)) << "the box stays";
   EXPECT_EQ(offered, x.substr(3)) << "the box offered " << Narrow(offered);
   EXPECT_NE(GetFileAttributesW(x.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesW(y.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -232,7 +164,7 @@ TEST_F(ChosenItemsProgram, CtrlAAfterAClickOnARowMarksEveryItemOfThatListing) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const auto allMarked = [&](short pane, size_t& marked, size_t& listed) {
     const auto report = run.DescribePanes();
-    const auto l = PaneLines(report, pane, L"list"), m = PaneLines(report, pane, L"mark");
+    const auto l = e2e::PaneLines(report, pane, L"list"), m = e2e::PaneLines(report, pane, L"mark");
     marked = m.size();
     listed = l.size();
     return !l.empty() && Sorted(l) == Sorted(m);
@@ -240,27 +172,28 @@ TEST_F(ChosenItemsProgram, CtrlAAfterAClickOnARowMarksEveryItemOfThatListing) {
   size_t marked = 0, listed = 0;
   ASSERT_NO_FATAL_FAILURE(ClickName(x));
   e2e::RealKeyWith(VK_CONTROL, 'A');
-  EXPECT_TRUE(WaitFor([&] { return allMarked(0, marked, listed); }, 5000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, 5000))
       << marked << " of " << listed << " items marked";
 
   // Another folder, then drive C again, chosen in the tree: the listing is read anew, unmarked.
-  const auto treeRows = Places(run.DescribePanes(), 0, L"treerow");
+  const auto treeRows = e2e::Places(run.DescribePanes(), 0, L"treerow");
   ASSERT_TRUE(treeRows.count(L"C:\\") && treeRows.size() > 1) << "pane 0's tree shows no folder";
   const auto other = std::next(treeRows.begin(), treeRows.begin()->first == L"C:\\" ? 1 : 0);
   e2e::RealLeftClick(other->second.left + 40, other->second.top + 4);
-  ASSERT_TRUE(WaitFor([&] { return run.DescribePanes()[0] == L"pane 0 " + other->first + L"\\"; },
-                      10000))
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return run.DescribePanes()[0] == L"pane 0 " + other->first + L"\\"; }, 10000))
       << "the listing did not show " << Narrow(other->first);
   const RECT root = treeRows.at(L"C:\\");
   e2e::RealLeftClick(root.left + 40, root.top + 4);
-  ASSERT_TRUE(WaitFor([&] { return RowsInView(0) && Marks(0).empty(); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0) && Marks(0).empty(); }, 10000))
       << "the listing did not show drive C unmarked";
 
   ASSERT_NO_FATAL_FAILURE(ClickName(x));
   e2e::RealKeyWith(VK_CONTROL, 'A');
-  EXPECT_TRUE(WaitFor([&] { return allMarked(0, marked, listed); }, 5000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, 5000))
       << marked << " of " << listed << " items marked";
-  EXPECT_TRUE(PaneLines(run.DescribePanes(), 1, L"mark").empty()) << "the other pane took marks";
+  EXPECT_TRUE(e2e::PaneLines(run.DescribePanes(), 1, L"mark").empty())
+      << "the other pane took marks";
 }
 
 // Ctrl+C in a tree whose chosen folder is its root opens the box "Please select an item that
@@ -273,11 +206,11 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   ASSERT_NO_FATAL_FAILURE(Start());
   // A click on the root of the lower pane's tree makes that tree the clicked list, with its
   // root still its chosen folder.
-  const auto rows = Places(run.DescribePanes(), 1, L"treerow");
+  const auto rows = e2e::Places(run.DescribePanes(), 1, L"treerow");
   ASSERT_TRUE(rows.count(L"C:\\")) << "pane 1's tree does not show its root";
   const RECT root = rows.at(L"C:\\");
   e2e::RealLeftClick(root.left + 40, root.top + 4);
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
         return std::find(report.begin(), report.end(), L"clicked 1") != report.end();
@@ -289,9 +222,9 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   // Opens the box with the pointer resting at `at`; the box is left open.
   auto openBox = [&](POINT at, HWND& box) {
     e2e::RealMove(at.x, at.y);
-    run.WaitIdle(2000);
+    run.WaitUntilIdle(5000);
     e2e::RealKeyWith(VK_CONTROL, 'C');
-    return WaitFor([&] { return (box = boxShown()) != nullptr; }, 10000);
+    return e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, 10000);
   };
   auto okOf = [](HWND box) {
     RECT r{};
@@ -300,7 +233,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   };
   auto closeBox = [&] {
     e2e::RealKey(VK_RETURN);
-    return WaitFor([&] { return boxShown() == nullptr; }, 10000);
+    return e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
   };
 
   // The pointer place whose box has its OK under the pointer: where the OK lands follows the
@@ -314,7 +247,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
     ASSERT_TRUE(openBox(spot, box)) << "no box came";
     HWND text = FindWindowExW(box, nullptr, L"Edit", nullptr);
     ASSERT_NE(text, nullptr);
-    ASSERT_EQ(TextOf(text), L"Please select an item that is not the root folder.");
+    ASSERT_EQ(e2e::TextOf(text), L"Please select an item that is not the root folder.");
     const POINT ok = Middle(okOf(box));
     ASSERT_TRUE(closeBox()) << "Enter did not close the box";
     tried += " " + std::to_string(spot.x) + "," + std::to_string(spot.y) + "->" +
@@ -336,7 +269,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   ASSERT_TRUE(found) << "the box's OK never came under the pointer:" << tried;
 
   // A column heading of the lower pane's listing brought to that place.
-  std::map<std::wstring, RECT> headings = Places(run.DescribePanes(), 1, L"heading");
+  std::map<std::wstring, RECT> headings = e2e::Places(run.DescribePanes(), 1, L"heading");
   ASSERT_FALSE(headings.empty()) << "pane 1's listing shows no heading";
   // The window manager keeps a window on the screen: of the headings, the one whose move leaves
   // the window least past the screen's edges.
@@ -358,9 +291,9 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   SetWindowPos(main, nullptr, window.left + shift.x, window.top + shift.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   const std::wstring caption = best->first;
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
-        headings = Places(run.DescribePanes(), 1, L"heading");
+        headings = e2e::Places(run.DescribePanes(), 1, L"heading");
         if (!headings.count(caption)) return false;
         const RECT r = headings.at(caption);
         return spot.x >= r.left + 2 && spot.x < r.right - 2 && spot.y >= r.top + 2 &&
@@ -382,7 +315,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
     FAIL() << "the box opened elsewhere";
   }
   e2e::RealLeftClick(spot.x, spot.y);
-  const bool closed = WaitFor([&] { return boxShown() == nullptr; }, 5000);
+  const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 5000);
   if (!closed) closeBox();  // the keys still reach it: the run can end
   EXPECT_TRUE(closed) << "the click on OK did not reach the box";
 }

@@ -1,8 +1,8 @@
 // Varnello.exe started for real from a temporary program folder: the splash, the main window
 // with pane 0 on its default folder, and a clean close.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -12,14 +12,12 @@
 
 #include "DesktopInput.h"
 #include "LoopbackServer.h"
+#include "PaneRows.h"
 #include "ProgramRun.h"
 #include "StateReport.h"
+#include "TestFiles.h"
 
 namespace {
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::string WholeFile(const std::wstring& path) {
   std::string bytes;
@@ -77,7 +75,7 @@ TEST(EndToEnd, StartsShowsPaneZeroOnItsFolderAndClosesCleanly) {
   HWND main = run.WaitForMainWindow(1000);
   ASSERT_NE(main, nullptr) << "no main window";
   EXPECT_TRUE(sawSplash);
-  EXPECT_TRUE(Exists(folder + L"\\run.txt"));
+  EXPECT_TRUE(e2e::Exists(folder + L"\\run.txt"));
 
   // Pane 0 (and pane 1) show drive C's top folder: the tree its folders, the listing all of
   // what a user may see there.
@@ -96,7 +94,7 @@ TEST(EndToEnd, StartsShowsPaneZeroOnItsFolderAndClosesCleanly) {
         << "tree lacks " << std::string(f.begin(), f.end());
 
   EXPECT_EQ(run.Close(30000), 0);
-  EXPECT_FALSE(Exists(folder + L"\\run.txt"));
+  EXPECT_FALSE(e2e::Exists(folder + L"\\run.txt"));
   e2e::RemoveProgramFolder(folder);
 }
 
@@ -393,69 +391,8 @@ TEST_F(TwoPaneProgram, DownKeyAndWheelMoveTheActiveListingsHoverItem) {
 // File operations by real input: drags between the panes' listings, the copy-or-move question,
 // the listing's New Folder button and Shift+Delete.
 
-// The screen places the report gives for pane `pane`'s listing: "row" lines by path, "button"
-// lines by key.
-std::map<std::wstring, RECT> Places(const std::vector<std::wstring>& report, short pane,
-                                    const std::wstring& tag) {
-  std::map<std::wstring, RECT> out;
-  bool inPane = false;
-  for (const auto& l : report) {
-    if (l.rfind(L"pane ", 0) == 0) inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
-    if (!inPane || l.rfind(tag + L" ", 0) != 0) continue;
-    RECT r{};
-    const wchar_t* p = l.c_str() + tag.size();
-    wchar_t* end = nullptr;
-    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
-      *f = std::wcstol(p, &end, 10);
-      p = end;
-    }
-    if (*p == L' ') out[p + 1] = r;
-  }
-  return out;
-}
-
 bool Listed(const std::vector<std::wstring>& report, short pane, const std::wstring& path) {
-  return Places(report, pane, L"row").count(path) > 0;
-}
-
-// A visible top-level window of the program with this caption.
-HWND ProgramWindow(const e2e::ProgramRun& run, const std::wstring& caption, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  do {
-    HWND w = nullptr;
-    while ((w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) != nullptr) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == run.ProcessId() && IsWindowVisible(w)) return w;
-    }
-    Sleep(100);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
-}
-
-void ClickButtonOf(HWND dialog, const std::wstring& caption) {
-  HWND button = FindWindowExW(dialog, nullptr, L"BUTTON", caption.c_str());
-  ASSERT_NE(button, nullptr) << "no button";
-  RECT r;
-  GetWindowRect(button, &r);
-  e2e::RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
-  return done();
-}
-
-std::string Contents(const std::wstring& path) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[256];
-  DWORD got = 0;
-  ReadFile(h, buffer, sizeof buffer, &got, nullptr);
-  CloseHandle(h);
-  return std::string(buffer, got);
+  return e2e::Places(report, pane, L"row").count(path) > 0;
 }
 
 // Two files and a folder at the top of drive C, where both panes' listings start.
@@ -487,19 +424,21 @@ class FileOperationsProgram : public TwoPaneProgram {
   }
   // Marks the two files in pane 0's listing: a press on the first, Space, Down, Space.
   void MarkBothInPaneZero() {
-    const auto rows = Places(run.DescribePanes(), 0, L"row");
+    const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
     ASSERT_TRUE(rows.count(one) && rows.count(two)) << "pane 0 does not show the files";
     const RECT first = rows.at(one);
     e2e::RealLeftClick(first.left + 60, (first.top + first.bottom) / 2);
     ASSERT_NO_FATAL_FAILURE(WaitClicked(run, L"100"));
     e2e::RealKey(VK_SPACE);
-    ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
-                        5000)) << "Space did not mark the pressed file";
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
+        5000))
+        << "Space did not mark the pressed file";
     e2e::RealKey(VK_DOWN);
     EXPECT_TRUE(run.WaitUntilIdle(10000));
     e2e::RealKey(VK_SPACE);
     std::vector<std::wstring> marks;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(e2e::WaitUntil(
         [&] {
           marks = Lines(run.DescribePanes(), L"mark ");
           return marks.size() == 2;
@@ -510,7 +449,7 @@ class FileOperationsProgram : public TwoPaneProgram {
   // Drags from the first marked file onto the target folder in pane 1's listing.
   void DragOntoTarget(bool holdShift) {
     const auto report = run.DescribePanes();
-    const auto from = Places(report, 0, L"row"), to = Places(report, 1, L"row");
+    const auto from = e2e::Places(report, 0, L"row"), to = e2e::Places(report, 1, L"row");
     ASSERT_TRUE(from.count(one) && to.count(target)) << "the rows are not in view";
     const RECT a = from.at(one), b = to.at(target);
     e2e::RealDrag({a.left + 60, (a.top + a.bottom) / 2}, {b.left + 60, (b.top + b.bottom) / 2},
@@ -524,15 +463,15 @@ class FileOperationsProgram : public TwoPaneProgram {
 TEST_F(FileOperationsProgram, DraggingTwoMarkedFilesOntoAFolderOfTheOtherPaneCopiesThem) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MarkBothInPaneZero());
-  const std::string textOne = Contents(one), textTwo = Contents(two);
+  const std::string textOne = e2e::FileBytes(one), textTwo = e2e::FileBytes(two);
   ASSERT_NO_FATAL_FAILURE(DragOntoTarget(false));
-  EXPECT_TRUE(WaitFor([&] { return Contents(In(two)) == textTwo; }, 10000));
-  EXPECT_EQ(Contents(In(one)), textOne);
-  EXPECT_EQ(Contents(one), textOne);
-  EXPECT_EQ(Contents(two), textTwo);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(In(two)) == textTwo; }, 10000));
+  EXPECT_EQ(e2e::FileBytes(In(one)), textOne);
+  EXPECT_EQ(e2e::FileBytes(one), textOne);
+  EXPECT_EQ(e2e::FileBytes(two), textTwo);
   // No question was asked, and both panes still show the files at the top of C.
   EXPECT_TRUE(run.WaitUntilIdle(10000));
-  EXPECT_EQ(ProgramWindow(run, L"File Operation...", 0), nullptr);
+  EXPECT_EQ(e2e::ProgramWindow(run, L"File Operation...", 0), nullptr);
   const auto report = run.DescribePanes();
   EXPECT_TRUE(Listed(report, 0, one) && Listed(report, 0, two));
   EXPECT_TRUE(Listed(report, 1, target));
@@ -543,18 +482,19 @@ TEST_F(FileOperationsProgram, DraggingTwoMarkedFilesOntoAFolderOfTheOtherPaneCop
 TEST_F(FileOperationsProgram, DISABLED_AShiftDragAsksCopyOrMoveAndMoveMovesTheFiles) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MarkBothInPaneZero());
-  const std::string textOne = Contents(one), textTwo = Contents(two);
+  const std::string textOne = e2e::FileBytes(one), textTwo = e2e::FileBytes(two);
   ASSERT_NO_FATAL_FAILURE(DragOntoTarget(true));
-  HWND dialog = ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the drop "
-                              << (Exists(In(one)) ? "copied" : "did nothing");
-  ASSERT_NO_FATAL_FAILURE(ClickButtonOf(dialog, L"&Move Here"));
-  EXPECT_TRUE(WaitFor([&] { return Contents(In(two)) == textTwo && Contents(two) == "<missing>"; },
-                      10000));
-  EXPECT_EQ(Contents(In(one)), textOne);
-  EXPECT_EQ(Contents(one), "<missing>");
+                             << (e2e::Exists(In(one)) ? "copied" : "did nothing");
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button";
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::FileBytes(In(two)) == textTwo && e2e::FileBytes(two) == "<missing>"; },
+      10000));
+  EXPECT_EQ(e2e::FileBytes(In(one)), textOne);
+  EXPECT_EQ(e2e::FileBytes(one), "<missing>");
   // The source listing was read again: the files are gone from pane 0.
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
         return !Listed(report, 0, one) && !Listed(report, 0, two);
@@ -564,11 +504,11 @@ TEST_F(FileOperationsProgram, DISABLED_AShiftDragAsksCopyOrMoveAndMoveMovesTheFi
 
 TEST_F(FileOperationsProgram, TheListingsNewFolderButtonAsksANameAndListsTheFolder) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto buttons = Places(run.DescribePanes(), 0, L"button");
+  const auto buttons = e2e::Places(run.DescribePanes(), 0, L"button");
   ASSERT_TRUE(buttons.count(L"newfolder"));
   const RECT b = buttons.at(L"newfolder");
   e2e::RealLeftClick((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-  HWND dialog = ProgramWindow(run, L"New Folder...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"New Folder...", 10000);
   ASSERT_NE(dialog, nullptr) << "the New Folder dialog did not come";
   const std::wstring name = L"zz fo " + std::to_wstring(GetCurrentProcessId()) + L" new";
   madeFolders.push_back(L"C:\\" + name);
@@ -576,52 +516,34 @@ TEST_F(FileOperationsProgram, TheListingsNewFolderButtonAsksANameAndListsTheFold
   EXPECT_TRUE(run.WaitUntilIdle(10000));
   e2e::RealText(name);
   e2e::RealKey(VK_RETURN);
-  EXPECT_TRUE(WaitFor([&] { return Listed(run.DescribePanes(), 0, L"C:\\" + name); }, 10000));
+  EXPECT_TRUE(
+      e2e::WaitUntil([&] { return Listed(run.DescribePanes(), 0, L"C:\\" + name); }, 10000));
   const DWORD attributes = GetFileAttributesW((L"C:\\" + name).c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 }
 
 TEST_F(FileOperationsProgram, ShiftDeleteAnsweredDeleteRemovesTheFileForGood) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto rows = Places(run.DescribePanes(), 0, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
   ASSERT_TRUE(rows.count(one));
   const RECT r = rows.at(one);
   e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
   ASSERT_NO_FATAL_FAILURE(WaitClicked(run, L"100"));
   e2e::RealKey(VK_SPACE);
-  ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
-                      5000));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
+      5000));
   e2e::RealKeyWith(VK_SHIFT, VK_DELETE);
-  HWND dialog = ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
   EXPECT_NE(FindWindowExW(dialog, nullptr, L"STATIC", L"Permanently Delete?"), nullptr);
-  ASSERT_NO_FATAL_FAILURE(ClickButtonOf(dialog, L"&Delete"));
-  EXPECT_TRUE(WaitFor([&] { return !Exists(one); }, 10000));
-  EXPECT_TRUE(Exists(two));
-  EXPECT_TRUE(WaitFor([&] { return !Listed(run.DescribePanes(), 0, one); }, 5000));
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(one); }, 10000));
+  EXPECT_TRUE(e2e::Exists(two));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Listed(run.DescribePanes(), 0, one); }, 5000));
 }
 
 std::vector<std::wstring> Tagged(const std::vector<std::wstring>& report, const std::wstring& tag);
-
-// The files another program finds on the clipboard, and its drop effect (0 for none).
-std::vector<std::wstring> ClipboardFiles(DWORD& effect) {
-  std::vector<std::wstring> files;
-  effect = 0;
-  if (!OpenClipboard(nullptr)) return files;
-  if (HANDLE h = GetClipboardData(CF_HDROP)) {
-    const auto* header = static_cast<const DROPFILES*>(GlobalLock(h));
-    const auto* p =
-        reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(header) + header->pFiles);
-    for (; *p; p += wcslen(p) + 1) files.emplace_back(p);
-    GlobalUnlock(h);
-  }
-  if (HANDLE h = GetClipboardData(RegisterClipboardFormatW(L"Preferred DropEffect"))) {
-    effect = *static_cast<const DWORD*>(GlobalLock(h));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return files;
-}
 
 void RealDoubleClick(const RECT& r) {
   e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
@@ -631,19 +553,22 @@ void RealDoubleClick(const RECT& r) {
 TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingCopiesThemThere) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MarkBothInPaneZero());
-  const std::string textOne = Contents(one), textTwo = Contents(two);
+  const std::string textOne = e2e::FileBytes(one), textTwo = e2e::FileBytes(two);
   e2e::RealKeyWith(VK_CONTROL, 'C');
   // Any other program reads them there, as files to copy.
   DWORD effect = 0;
-  EXPECT_TRUE(WaitFor([&] { return ClipboardFiles(effect) == std::vector<std::wstring>{one, two}; },
-                      5000));
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return e2e::ClipboardFiles(&effect) == std::vector<std::wstring>{one, two};
+      },
+      5000));
   EXPECT_EQ(effect, 1u);  // DROPEFFECT_COPY
 
   // Pane 1's listing opens the target folder (a double click on it), then takes a click.
-  const auto rows = Places(run.DescribePanes(), 1, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 1, L"row");
   ASSERT_TRUE(rows.count(target)) << "pane 1 does not show the target folder";
   RealDoubleClick(rows.at(target));
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
         return std::find(report.begin(), report.end(), L"pane 1 " + target + L"\\") !=
@@ -652,20 +577,21 @@ TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingC
       10000))
       << "pane 1's listing did not open the target folder";
   e2e::RealLeftClick((listings[1].left + listings[1].right) / 2, listings[1].bottom + 80);
-  ASSERT_TRUE(WaitFor([&] { return Tagged(run.DescribePanes(), L"clicked ") ==
-                                   std::vector<std::wstring>{L"101"}; },
-                      5000));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return Tagged(run.DescribePanes(), L"clicked ") == std::vector<std::wstring>{L"101"}; },
+      5000));
   e2e::RealKeyWith(VK_CONTROL, 'V');
-  EXPECT_TRUE(WaitFor([&] { return Contents(In(one)) == textOne && Contents(In(two)) == textTwo; },
-                      10000));
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::FileBytes(In(one)) == textOne && e2e::FileBytes(In(two)) == textTwo; },
+      10000));
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
         return Listed(report, 1, In(one)) && Listed(report, 1, In(two));
       },
       5000));
-  EXPECT_EQ(Contents(one), textOne);
-  EXPECT_EQ(Contents(two), textTwo);
+  EXPECT_EQ(e2e::FileBytes(one), textOne);
+  EXPECT_EQ(e2e::FileBytes(two), textTwo);
 }
 
 // Wine's own exact form of a path: files made through it skip the case-blind scan of the whole
@@ -721,7 +647,7 @@ TEST_F(TwoPaneProgram, EscDuringTheReadOfAHundredThousandFilesStopsIt) {
   BigFolder big;
   ASSERT_TRUE(big.Ok()) << "could not make the big folder";
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto rows = Places(run.DescribePanes(), 1, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 1, L"row");
   ASSERT_TRUE(rows.count(big.Path())) << "pane 1 does not show the big folder";
   RealDoubleClick(rows.at(big.Path()));
   // A report of a busy program may not come in time: only an answer tells.
@@ -730,11 +656,11 @@ TEST_F(TwoPaneProgram, EscDuringTheReadOfAHundredThousandFilesStopsIt) {
     const auto lines = Tagged(report, L"reading ");
     return std::find(lines.begin(), lines.end(), L"101") != lines.end();
   };
-  ASSERT_TRUE(WaitFor([&] { return report = run.DescribePanes(), reading(); }, 30000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return report = run.DescribePanes(), reading(); }, 30000))
       << "pane 1's listing never started the read";
   e2e::RealKey(VK_ESCAPE);
-  ASSERT_TRUE(WaitFor([&] { return report = run.DescribePanes(), !report.empty() && !reading(); },
-                      60000))
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return report = run.DescribePanes(), !report.empty() && !reading(); }, 60000))
       << "the read did not stop";
   EXPECT_NE(std::find(report.begin(), report.end(), L"pane 1 " + big.Path() + L"\\"),
             report.end());

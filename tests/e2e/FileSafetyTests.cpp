@@ -8,13 +8,14 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DesktopInput.h"
+#include "PaneRows.h"
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -28,24 +29,10 @@ std::string Narrow(const std::wstring& w) {
 std::wstring Exact(const std::wstring& path) { return L"\\\\?\\" + path; }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(Exact(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD wrote = 0;
-  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
-  CloseHandle(h);
-  return wrote == bytes.size();
+  return e2e::WriteBytes(Exact(path), bytes);
 }
 
-std::string Bytes(const std::wstring& path) {
-  HANDLE h = CreateFileW(Exact(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[256];
-  DWORD got = 0;
-  ReadFile(h, buffer, sizeof buffer, &got, nullptr);
-  CloseHandle(h);
-  return std::string(buffer, got);
-}
+std::string Bytes(const std::wstring& path) { return e2e::FileBytes(Exact(path)); }
 
 // The names in a folder with their bytes.
 std::map<std::wstring, std::string> Folder(const std::wstring& folder) {
@@ -65,74 +52,22 @@ void EmptyFolder(const std::wstring& folder) {
   for (const auto& [name, bytes] : Folder(folder)) DeleteFileW(Exact(folder + L"\\" + name).c_str());
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
-  return done();
-}
-
-// The report's lines of pane `pane` tagged `tag` ("row", "mark", ...): screen places by path
-// for the "row" lines, an empty rectangle for the others.
-std::map<std::wstring, RECT> Lines(const std::vector<std::wstring>& report, short pane,
-                                   const std::wstring& tag) {
-  std::map<std::wstring, RECT> out;
-  bool inPane = false;
-  for (const auto& l : report) {
-    if (l.rfind(L"pane ", 0) == 0) inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
-    if (!inPane || l.rfind(tag + L" ", 0) != 0) continue;
-    if (tag != L"row") {
-      out[l.substr(tag.size() + 1)] = RECT{};
-      continue;
-    }
-    RECT r{};
-    const wchar_t* p = l.c_str() + tag.size();
-    wchar_t* end = nullptr;
-    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
-      *f = std::wcstol(p, &end, 10);
-      p = end;
-    }
-    if (*p == L' ') out[p + 1] = r;
-  }
-  return out;
-}
-
-// A visible top-level window of the run with this caption; `withMenu` tells the main window
-// (which has one) from the message box (which has none).
-HWND RunWindow(const e2e::ProgramRun& run, const std::wstring& caption, bool withMenu,
-               DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  do {
-    HWND w = nullptr;
-    while ((w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) != nullptr) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == run.ProcessId() && IsWindowVisible(w) && (GetMenu(w) != nullptr) == withMenu)
-        return w;
-    }
-    Sleep(100);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
-}
-
 // The program's message box, if one shows within `timeoutMs`.
 HWND MessageBoxOf(const e2e::ProgramRun& run, DWORD timeoutMs) {
-  return RunWindow(run, L"Varnello", false, timeoutMs);
+  return e2e::ProgramWindow(run, L"Varnello", timeoutMs, e2e::WithMenu::No);
 }
 
-std::wstring TextOf(HWND control) {
-  wchar_t text[8192] = L"";
-  DWORD_PTR got = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000,
-                      &got);
-  return text;
+// The program's dialog with this caption, if one shows within `timeoutMs`.
+HWND DialogOf(const e2e::ProgramRun& run, const std::wstring& caption, DWORD timeoutMs) {
+  return e2e::ProgramWindow(run, caption, timeoutMs, e2e::WithMenu::No);
 }
 
-void ClickButton(HWND window, const std::wstring& caption) {
-  HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
-  ASSERT_NE(button, nullptr) << "no button " << Narrow(caption);
-  RECT r;
-  GetWindowRect(button, &r);
-  e2e::RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+// Files on the clipboard, all of them in `folder`.
+bool ClipboardHoldsFrom(const std::wstring& folder) {
+  const auto files = e2e::ClipboardFiles();
+  return !files.empty() && std::all_of(files.begin(), files.end(), [&](const auto& f) {
+    return f.rfind(folder + L"\\", 0) == 0;
+  });
 }
 
 // Varnello with its two panes' listings opened on two folders of its own at the top of drive C.
@@ -157,10 +92,7 @@ class FileSafetyProgram : public ::testing::Test {
     // The pointer rests out of the way of the next program's lists.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     // The files the test put on the clipboard are gone: the next program finds it empty.
-    if (OpenClipboard(nullptr)) {
-      EmptyClipboard();
-      CloseClipboard();
-    }
+    e2e::EmptyTheClipboard();
   }
 
   // Starts the program and opens `source` in pane 0's listing and `target` in pane 1's.
@@ -176,30 +108,29 @@ class FileSafetyProgram : public ::testing::Test {
       // the window forward.
       for (int attempt = 0; attempt < 3 && !Shows(pane, folder); ++attempt) {
         RECT row{};
-        ASSERT_TRUE(WaitFor([&] { return StillRow(pane, folder, row); }, 20000))
+        ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(pane, folder, row); }, 20000))
             << "pane " << pane << " does not show " << Narrow(folder);
         // The upper part of the row: the report places rows a few pixels lower than the
         // listing's hit test does.
         e2e::RealLeftClick(row.left + 60, row.top + 3);
         e2e::RealLeftClick(row.left + 60, row.top + 3);
-        WaitFor([&] { return Shows(pane, folder); }, 4000);
+        e2e::WaitUntil([&] { return Shows(pane, folder); }, 4000);
       }
       ASSERT_TRUE(Shows(pane, folder)) << "pane " << pane << "'s listing did not open "
                                        << Narrow(folder);
     }
   }
-  // The place of `path`'s row in pane `pane`'s listing, when it is the same twice in a row.
+  // The place of `path`'s row in pane `pane`'s listing, when it is the same before and after the
+  // program went idle.
   bool StillRow(short pane, const std::wstring& path, RECT& row) const {
     auto place = [&](RECT& r) {
-      const auto rows = Lines(run.DescribePanes(), pane, L"row");
+      const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
       if (!rows.count(path)) return false;
       r = rows.at(path);
       return true;
     };
     RECT again{};
-    if (!place(row)) return false;
-    Sleep(300);
-    return place(again) && EqualRect(&row, &again);
+    return place(row) && run.WaitUntilIdle(5000) && place(again) && EqualRect(&row, &again);
   }
   bool Shows(short pane, const std::wstring& folder) const {
     const auto report = run.DescribePanes();
@@ -208,16 +139,19 @@ class FileSafetyProgram : public ::testing::Test {
   }
   // A press on pane `pane`'s listing below its rows: it becomes the list keys act on.
   void PressListingOf(short pane) {
-    const auto rows = Lines(run.DescribePanes(), pane, L"row");
+    // The listing lists what the test wrote to its folder a moment ago.
+    std::map<std::wstring, RECT> rows;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] { return !(rows = e2e::Places(run.DescribePanes(), pane, L"row")).empty(); }, 10000))
+        << "pane " << pane << " shows no rows";
     LONG below = 0, left = 0, right = 0;
     for (const auto& [path, r] : rows) {
       below = std::max(below, r.bottom);
       left = r.left;
       right = r.right;
     }
-    ASSERT_FALSE(rows.empty()) << "pane " << pane << " shows no rows";
     e2e::RealLeftClick((left + right) / 2, below + 60);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(e2e::WaitUntil(
         [&] {
           const auto report = run.DescribePanes();
           return std::find(report.begin(), report.end(),
@@ -229,15 +163,15 @@ class FileSafetyProgram : public ::testing::Test {
   // Marks exactly `path` in pane 0's listing: a press on its row, then Space unless it is marked.
   void MarkOnly(const std::wstring& path) {
     RECT row{};
-    ASSERT_TRUE(WaitFor([&] { return StillRow(0, path, row); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(0, path, row); }, 10000))
         << "pane 0 does not list " << Narrow(path);
     e2e::RealLeftClick(row.left + 60, row.top + 3);
-    Sleep(300);
-    if (!Lines(run.DescribePanes(), 0, L"mark").count(path)) e2e::RealKey(VK_SPACE);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(run.WaitUntilIdle(5000)) << "the program did not take the click";
+    if (!e2e::Has(e2e::PaneLines(run.DescribePanes(), 0, L"mark"), path)) e2e::RealKey(VK_SPACE);
+    ASSERT_TRUE(e2e::WaitUntil(
         [&] {
-          const auto marks = Lines(run.DescribePanes(), 0, L"mark");
-          return marks.size() == 1 && marks.count(path);
+          const auto marks = e2e::PaneLines(run.DescribePanes(), 0, L"mark");
+          return marks == std::vector<std::wstring>{path};
         },
         5000))
         << "could not mark " << Narrow(path);
@@ -275,21 +209,26 @@ TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswe
     ASSERT_TRUE(WriteBytes(moved, "new " + round));
     ASSERT_TRUE(WriteBytes(there, "old " + round));
     ASSERT_NO_FATAL_FAILURE(MarkOnly(moved));
+    e2e::EmptyTheClipboard();  // the last round's file is the same name
     e2e::RealKeyWith(VK_CONTROL, r.cut ? 'X' : 'C');
-    Sleep(300);
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] { return e2e::ClipboardFiles() == std::vector<std::wstring>{moved}; }, 5000))
+        << "the file did not reach the clipboard";
     ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
     e2e::RealKeyWith(VK_CONTROL, 'V');
-    HWND question = RunWindow(run, L"Replace...", false, 10000);
+    HWND question = DialogOf(run, L"Replace...", 10000);
     ASSERT_NE(question, nullptr) << "no question came; the target holds \"" << Bytes(there) << "\"";
+    ASSERT_TRUE(run.WaitUntilIdle(10000)) << "the question did not settle";
     HWND text = FindWindowExW(question, nullptr, L"STATIC", nullptr);
-    const std::wstring asked = text ? TextOf(text) : L"";
+    const std::wstring asked = text ? e2e::TextOf(text) : L"";
     EXPECT_NE(asked.find(L"\"clash.txt\""), std::wstring::npos) << Narrow(asked);
     EXPECT_EQ(Bytes(there), "old " + round) << "replaced before the answer";
-    ASSERT_NO_FATAL_FAILURE(ClickButton(question, r.button));
-    EXPECT_TRUE(WaitFor([&] { return Folder(target) == r.target && Folder(source) == r.source; },
-                        10000))
+    ASSERT_TRUE(e2e::ClickButtonOf(question, r.button)) << "no button " << Narrow(r.button);
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return Folder(target) == r.target && Folder(source) == r.source; }, 10000))
         << "source holds " << Folder(source).size() << ", target " << Folder(target).size();
-    EXPECT_EQ(MessageBoxOf(run, 1000), nullptr) << "a box was shown";
+    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
   }
 }
 
@@ -303,25 +242,29 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
   ASSERT_EQ(Folder(source).size(), 4u) << "the odd names could not be made";
   ASSERT_TRUE(WriteBytes(target + L"\\already.txt", "there"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), 0, L"row").size() == 4; }, 10000));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 4; }, 10000));
   ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
   e2e::RealKeyWith(VK_CONTROL, 'A');
-  ASSERT_TRUE(WaitFor([&] { return Lines(run.DescribePanes(), 0, L"mark").size() == 4; }, 5000))
-      << "Ctrl+A marked " << Lines(run.DescribePanes(), 0, L"mark").size() << " items";
-  Sleep(200);
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 4; }, 5000))
+      << "Ctrl+A marked " << e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() << " items";
+  ASSERT_TRUE(run.WaitUntilIdle(5000));
+  e2e::EmptyTheClipboard();
   e2e::RealKeyWith(VK_CONTROL, 'C');
-  Sleep(300);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, 5000))
+      << "Ctrl+C put " << e2e::ClipboardFiles().size() << " files on the clipboard";
   ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
   e2e::RealKeyWith(VK_CONTROL, 'V');
   HWND box = MessageBoxOf(run, 10000);
   ASSERT_NE(box, nullptr) << "no box named what was left out";
-  const std::wstring said = TextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
+  const std::wstring said = e2e::TextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
   for (const auto& name : odd)
     EXPECT_NE(said.find(source + L"\\" + name + L" - Its name ends with a dot or a blank"),
               std::wstring::npos)
         << Narrow(said);
   EXPECT_EQ(said.find(L"plain"), std::wstring::npos) << Narrow(said);
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         return Folder(target) == std::map<std::wstring, std::string>{
                                      {L"already.txt", "there"},
@@ -330,7 +273,7 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
       },
       10000));
   e2e::RealKey(VK_RETURN);  // the box's OK has the focus
-  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
   EXPECT_EQ(Folder(source).size(), 4u);
 }
 
@@ -343,17 +286,18 @@ TEST_F(FileSafetyProgram, DISABLED_MoveHereIntoTheItemsOwnFolderLeavesItAsItWas)
   ASSERT_TRUE(WriteBytes(source + L"\\stay.txt", "stay"));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(MarkOnly(source + L"\\stay.txt"));
-  const auto rows = Lines(run.DescribePanes(), 0, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
   const RECT r = rows.at(source + L"\\stay.txt");
-  e2e::RealDrag({r.left + 60, (r.top + r.bottom) / 2}, {r.left + 60, r.bottom + 80}, true);
-  HWND dialog = RunWindow(run, L"File Operation...", false, 10000);
+  e2e::RealDrag({r.left + 60, (r.top + r.bottom) / 2}, {r.left + 60, r.bottom + 80}, true, run);
+  HWND dialog = DialogOf(run, L"File Operation...", 10000);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the folder holds "
                              << Folder(source).size() << " files";
-  ASSERT_NO_FATAL_FAILURE(ClickButton(dialog, L"&Move Here"));
-  EXPECT_TRUE(WaitFor([&] { return RunWindow(run, L"File Operation...", false, 0) == nullptr; },
-                      5000));
-  EXPECT_EQ(MessageBoxOf(run, 1500), nullptr) << "a box was shown";
-  EXPECT_EQ(RunWindow(run, L"Replace...", false, 0), nullptr) << "the program asked to replace";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button " << Narrow(L"&Move Here");
+  EXPECT_TRUE(
+      e2e::WaitUntil([&] { return DialogOf(run, L"File Operation...", 0) == nullptr; }, 5000));
+  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
+  EXPECT_EQ(DialogOf(run, L"Replace...", 0), nullptr) << "the program asked to replace";
   EXPECT_EQ(Folder(source), (std::map<std::wstring, std::string>{{L"stay.txt", "stay"}}));
 }
 

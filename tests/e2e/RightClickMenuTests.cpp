@@ -3,46 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DesktopInput.h"
+#include "PaneRows.h"
 #include "ProgramRun.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
-  return done();
-}
-
-// The report lines "<tag> ..." of pane `pane`, without the tag.
-std::vector<std::wstring> PaneLines(const std::vector<std::wstring>& report, short pane,
-                                    const std::wstring& tag) {
-  std::vector<std::wstring> out;
-  bool inPane = false;
-  for (const auto& l : report) {
-    if (l.rfind(L"pane ", 0) == 0) inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
-    if (inPane && l.rfind(tag + L" ", 0) == 0) out.push_back(l.substr(tag.size() + 1));
-  }
-  return out;
-}
-
 // The screen place of the row of `path` in pane `pane`'s listing.
 bool RowOf(const std::vector<std::wstring>& report, short pane, const std::wstring& path, RECT& r) {
-  for (const auto& l : PaneLines(report, pane, L"row")) {
-    const wchar_t* p = l.c_str();
-    wchar_t* end = nullptr;
-    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
-      *f = std::wcstol(p, &end, 10);
-      p = end;
-    }
-    if (*p == L' ' && path == p + 1) return true;
-  }
-  return false;
+  const auto rows = e2e::Places(report, pane, L"row");
+  const auto row = rows.find(path);
+  if (row == rows.end()) return false;
+  r = row->second;
+  return true;
 }
 
 // A pop-up menu of the program on the screen.
@@ -126,35 +103,26 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
   ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
   started = true;
   // The second pane is laid out after the window shows: the rows stand still once both panes'
-  // lists are there and two looks in a row find them in the same places.
-  std::vector<std::wstring> rowsNow, rowsBefore;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        rowsBefore = rowsNow;
-        rowsNow = PaneLines(run.DescribePanes(), 0, L"row");
-        return e2e::ListToolbars(run.MainWindow()).size() == 4 && !rowsNow.empty() &&
-               rowsNow == rowsBefore;
-      },
-      20000))
-      << "the panes did not settle";
+  // lists are there and the program going idle moved none of them.
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
   // The right click marks the row it lands on. When the listing moved under the pointer (a
   // change elsewhere in the folder), the menu is closed and the click made again.
   bool onFile = false;
   for (int attempt = 0; attempt < 3 && !onFile; ++attempt) {
     RECT row{};
-    ASSERT_TRUE(WaitFor([&] { return RowOf(run.DescribePanes(), 0, file, row); }, 20000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(run.DescribePanes(), 0, file, row); }, 20000))
         << "pane 0's listing does not show the file";
     // The upper part of the row: the report places rows a few pixels lower than the listing's
     // hit test does, and the lower part of a row can count as the next one.
     e2e::RealRightClick(row.left + 60, row.top + 3);
-    ASSERT_TRUE(WaitFor([&] { return MenuShown(run); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuShown(run); }, 10000))
         << "no menu came" << Windows(run) << State(run);
     run.WaitIdle(5000);
-    const auto marks = PaneLines(run.DescribePanes(), 0, L"mark");
+    const auto marks = e2e::PaneLines(run.DescribePanes(), 0, L"mark");
     onFile = marks.size() == 1 && marks[0] == file;
     if (!onFile) {
       e2e::RealKey(VK_ESCAPE);
-      ASSERT_TRUE(WaitFor([&] { return !MenuShown(run); }, 10000)) << "the menu stays";
+      ASSERT_TRUE(e2e::WaitUntil([&] { return !MenuShown(run); }, 10000)) << "the menu stays";
     }
   }
   ASSERT_TRUE(onFile) << "the right click never landed on the file:" << State(run);
@@ -167,9 +135,9 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
   e2e::RealKey(VK_RETURN);
 
   std::wstring copy;
-  const bool listed = WaitFor(
+  const bool listed = e2e::WaitUntil(
       [&] {
-        for (const auto& p : PaneLines(run.DescribePanes(), 0, L"list"))
+        for (const auto& p : e2e::PaneLines(run.DescribePanes(), 0, L"list"))
           if (p != file && p.rfind(L"C:\\" + stem, 0) == 0) {
             copy = p;
             return true;

@@ -8,109 +8,22 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DesktopInput.h"
+#include "PaneRows.h"
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < timeoutMs) Sleep(100);
-  return done();
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string Contents(const std::wstring& path) {
-  HANDLE h =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes(4096, '\0');
-  DWORD got = 0;
-  ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(h);
-  bytes.resize(got);
-  return bytes;
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD wrote = 0;
-  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
-                  wrote == bytes.size();
-  CloseHandle(h);
-  return ok;
-}
-
-// The lines of pane `pane`'s part of the report that start with `tag` and a blank, without them.
-std::vector<std::wstring> PaneLines(const std::vector<std::wstring>& report, short pane,
-                                    const std::wstring& tag) {
-  std::vector<std::wstring> out;
-  bool inPane = false;
-  for (const auto& l : report) {
-    if (l.rfind(L"pane ", 0) == 0)
-      inPane = l.rfind(L"pane " + std::to_wstring(pane) + L" ", 0) == 0;
-    else if (l.rfind(L"active ", 0) == 0)
-      inPane = false;  // past the panes
-    if (inPane && l.rfind(tag + L" ", 0) == 0) out.push_back(l.substr(tag.size() + 1));
-  }
-  return out;
-}
-
-std::wstring PaneLine(const std::vector<std::wstring>& report, short pane,
-                      const std::wstring& tag) {
-  const auto lines = PaneLines(report, pane, tag);
-  return lines.empty() ? L"<none>" : lines.front();
-}
-
-bool Has(const std::vector<std::wstring>& lines, const std::wstring& value) {
-  return std::find(lines.begin(), lines.end(), value) != lines.end();
-}
-
-// Screen rectangles of pane `pane`'s "row" or "treerow" lines, by path.
-std::map<std::wstring, RECT> Rows(const std::vector<std::wstring>& report, short pane,
-                                  const std::wstring& tag) {
-  std::map<std::wstring, RECT> out;
-  for (const auto& l : PaneLines(report, pane, tag)) {
-    RECT r{};
-    const wchar_t* p = l.c_str();
-    wchar_t* end = nullptr;
-    for (LONG* f : {&r.left, &r.top, &r.right, &r.bottom}) {
-      *f = std::wcstol(p, &end, 10);
-      p = end;
-    }
-    if (*p == L' ') out[p + 1] = r;
-  }
-  return out;
-}
 
 void ClickRow(const RECT& r) { e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2); }
 
 void DoubleClickRow(const RECT& r) {
   ClickRow(r);
   ClickRow(r);
-}
-
-// The pointer moved onto a point as a mouse moves it (the list hears the move).
-void RealMove(int x, int y) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  for (int step : {4, 0}) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>(((x + step) * 65535 + w / 2) / (w - 1));
-    in.mi.dy = static_cast<LONG>((y * 65535 + h / 2) / (h - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(INPUT));
-    Sleep(100);
-  }
 }
 
 // Puts `file` on the clipboard to be copied, as another program's Copy does.
@@ -134,23 +47,6 @@ bool ClipboardHolds(const std::wstring& file) {
   return ok;
 }
 
-// A visible top-level window of the program with this caption.
-HWND ProgramWindow(const e2e::ProgramRun& run, const std::wstring& caption, DWORD timeoutMs) {
-  HWND found = nullptr;
-  WaitFor(
-      [&] {
-        for (HWND w = nullptr;
-             (w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) != nullptr;) {
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid == run.ProcessId() && IsWindowVisible(w)) found = w;
-        }
-        return found != nullptr;
-      },
-      timeoutMs);
-  return found;
-}
-
 // Varnello with its two default panes on drive C, and folders at the top of drive C that the
 // test names (their names sort first, so their rows are in view); all removed at the end.
 class TreeSync : public ::testing::Test {
@@ -168,20 +64,21 @@ class TreeSync : public ::testing::Test {
     ASSERT_TRUE(run.Start(folder));
     ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
     started = true;
-    // Both panes laid out and listing drive C.
-    ASSERT_TRUE(WaitFor([&] { return e2e::ListToolbars(run.MainWindow()).size() == 4u; }, 15000));
-    ASSERT_TRUE(WaitFor(
+    // Both panes listing drive C, laid out and their rows standing still: what the test clicks.
+    ASSERT_TRUE(e2e::WaitUntil(
         [&] {
           const auto report = run.DescribePanes();
-          return Has(report, L"pane 0 C:\\") && Has(report, L"pane 1 C:\\");
+          return e2e::Has(report, L"pane 0 C:\\") && e2e::Has(report, L"pane 1 C:\\");
         },
         15000));
-    Sleep(300);  // let the lists finish painting before the test clicks them
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 15000)) << "the panes did not settle";
   }
   // Waits until pane `pane` shows `path` (a folder, with its backslash) in its listing.
   bool PaneShows(short pane, const std::wstring& path, DWORD timeoutMs = 10000) {
-    return WaitFor(
-        [&] { return Has(run.DescribePanes(), L"pane " + std::to_wstring(pane) + L" " + path); },
+    return e2e::WaitUntil(
+        [&] {
+          return e2e::Has(run.DescribePanes(), L"pane " + std::to_wstring(pane) + L" " + path);
+        },
         timeoutMs);
   }
   void TearDown() override {
@@ -206,38 +103,40 @@ TEST_F(TreeSync, AFolderMadeOutsideOpensByDoubleClickAndAPasteLandsInIt) {
   ASSERT_NO_FATAL_FAILURE(Make(a));
   ASSERT_NO_FATAL_FAILURE(Start());
   // Pane 0 opens a: its tree now watches a, not drive C's top folder.
-  const auto rows = Rows(run.DescribePanes(), 0, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
   ASSERT_TRUE(rows.count(a)) << "pane 0 does not show the test folder";
   DoubleClickRow(rows.at(a));
   ASSERT_TRUE(PaneShows(0, a + L"\\")) << "pane 0 did not open the test folder";
-  ASSERT_TRUE(WaitFor([&] { return PaneLine(run.DescribePanes(), 0, L"treeactive") == a; }, 5000));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == a; }, 5000));
 
   ASSERT_NO_FATAL_FAILURE(Make(made));
   // Up one folder with the listing's button: the listing reads drive C's top folder again.
-  const auto buttons = Rows(run.DescribePanes(), 0, L"button");
+  const auto buttons = e2e::Places(run.DescribePanes(), 0, L"button");
   ASSERT_TRUE(buttons.count(L"upfolder"));
   const RECT up = buttons.at(L"upfolder");
   e2e::RealLeftClick((up.left + up.right) / 2, (up.top + up.bottom) / 2);
   ASSERT_TRUE(PaneShows(0, L"C:\\"));
   std::vector<std::wstring> report;
-  ASSERT_TRUE(WaitFor(
-      [&] { return report = run.DescribePanes(), Rows(report, 0, L"row").count(made); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return report = run.DescribePanes(), e2e::Places(report, 0, L"row").count(made); },
+      10000))
       << "the listing does not show the folder made outside";
-  ASSERT_FALSE(Has(PaneLines(report, 0, L"tree"), made))
+  ASSERT_FALSE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), made))
       << "the tree read the new folder by itself: the test shows nothing";
 
-  DoubleClickRow(Rows(report, 0, L"row").at(made));
+  DoubleClickRow(e2e::Places(report, 0, L"row").at(made));
   EXPECT_TRUE(PaneShows(0, made + L"\\")) << "the double click did not open the folder";
   report = run.DescribePanes();
-  EXPECT_EQ(PaneLine(report, 0, L"treeactive"), made);
-  EXPECT_EQ(PaneLine(report, 0, L"titletext"), made + L"\\");
+  EXPECT_EQ(e2e::PaneLine(report, 0, L"treeactive"), made);
+  EXPECT_EQ(e2e::PaneLine(report, 0, L"titletext"), made + L"\\");
 
   // Another program's Copy, then Ctrl+V in the listing that now shows the folder.
   const std::wstring source =
       e2e::TempBase() + L"\\ts " + std::to_wstring(GetCurrentProcessId()) + L" payload.bin";
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + 3);
-  ASSERT_TRUE(WriteBytes(source, bytes));
+  ASSERT_TRUE(e2e::WriteBytes(source, bytes));
   extraFiles = {source, made + L"\\" + source.substr(source.find_last_of(L'\\') + 1),
                 L"C:\\" + source.substr(source.find_last_of(L'\\') + 1)};
   ASSERT_TRUE(ClipboardHolds(source));
@@ -247,12 +146,12 @@ TEST_F(TreeSync, AFolderMadeOutsideOpensByDoubleClickAndAPasteLandsInIt) {
   std::sort(bars.begin(), bars.end(), [](const RECT& x, const RECT& y) { return x.left > y.left; });
   const RECT listing0 = bars[0].top < bars[1].top ? bars[0] : bars[1];
   e2e::RealLeftClick((listing0.left + listing0.right) / 2, listing0.bottom + 80);
-  ASSERT_TRUE(WaitFor([&] { return Has(run.DescribePanes(), L"clicked 100"); }, 5000));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"clicked 100"); }, 5000));
   e2e::RealKeyWith(VK_CONTROL, 'V');
-  EXPECT_TRUE(WaitFor([&] { return Contents(extraFiles[1]) == bytes; }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(extraFiles[1]) == bytes; }, 10000))
       << "the paste did not land in the opened folder";
-  EXPECT_FALSE(Exists(extraFiles[2])) << "the paste landed in the folder above";
-  EXPECT_EQ(Contents(source), bytes);
+  EXPECT_FALSE(e2e::Exists(extraFiles[2])) << "the paste landed in the folder above";
+  EXPECT_EQ(e2e::FileBytes(source), bytes);
 }
 
 // The fault: Delete in a tree refreshed only a listing, so a folder deleted there stayed on
@@ -264,44 +163,46 @@ TEST_F(TreeSync, ShiftDeleteOfAFolderThatIsNotTheTreesActiveOneRemovesItFromTheT
   ASSERT_NO_FATAL_FAILURE(Start());
   // The parent opened in pane 0's tree (a double click expands it), then another folder made
   // the active one.
-  auto treeRows = Rows(run.DescribePanes(), 0, L"treerow");
+  auto treeRows = e2e::Places(run.DescribePanes(), 0, L"treerow");
   ASSERT_TRUE(treeRows.count(parent) && treeRows.count(other))
       << "the tree does not show the folders";
   DoubleClickRow(treeRows.at(parent));
-  ASSERT_TRUE(
-      WaitFor([&] { return Rows(run.DescribePanes(), 0, L"treerow").count(doomed) > 0; }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"treerow").count(doomed) > 0; }, 10000))
       << "the double click did not expand the folder";
-  ClickRow(Rows(run.DescribePanes(), 0, L"treerow").at(other));
-  ASSERT_TRUE(
-      WaitFor([&] { return PaneLine(run.DescribePanes(), 0, L"treeactive") == other; }, 5000));
+  ClickRow(e2e::Places(run.DescribePanes(), 0, L"treerow").at(other));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == other; }, 5000));
 
   // Marked with Space under the pointer, deleted with Shift+Delete and the program's question.
-  const RECT row = Rows(run.DescribePanes(), 0, L"treerow").at(doomed);
-  RealMove(row.left + 60, (row.top + row.bottom) / 2);
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 10000)) << "the tree did not settle";
+  const RECT row = e2e::Places(run.DescribePanes(), 0, L"treerow").at(doomed);
+  // Moved twice, so that the tree hears a move onto the row.
+  e2e::RealMove(row.left + 64, (row.top + row.bottom) / 2);
+  e2e::RealMove(row.left + 60, (row.top + row.bottom) / 2);
+  ASSERT_TRUE(run.WaitUntilIdle(5000));
   e2e::RealKey(VK_SPACE);
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
-        return PaneLines(run.DescribePanes(), 0, L"treemark") == std::vector<std::wstring>{doomed};
+        return e2e::PaneLines(run.DescribePanes(), 0, L"treemark") ==
+               std::vector<std::wstring>{doomed};
       },
       5000))
       << "Space did not mark the folder in the tree";
   e2e::RealKeyWith(VK_SHIFT, VK_DELETE);
-  HWND dialog = ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
-  HWND button = FindWindowExW(dialog, nullptr, L"BUTTON", L"&Delete");
-  ASSERT_NE(button, nullptr);
-  RECT b{};
-  GetWindowRect(button, &b);
-  e2e::RealLeftClick((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-  ASSERT_TRUE(WaitFor([&] { return !Exists(doomed); }, 10000)) << "the folder was not deleted";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(doomed); }, 10000))
+      << "the folder was not deleted";
 
-  EXPECT_TRUE(
-      WaitFor([&] { return !Has(PaneLines(run.DescribePanes(), 0, L"tree"), doomed); }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return !e2e::Has(e2e::PaneLines(run.DescribePanes(), 0, L"tree"), doomed); }, 10000))
       << "the deleted folder stays in the tree";
   const auto report = run.DescribePanes();
-  EXPECT_TRUE(Has(PaneLines(report, 0, L"tree"), kept));
-  EXPECT_EQ(PaneLine(report, 0, L"treeactive"), other);
-  EXPECT_TRUE(Has(report, L"pane 0 " + other + L"\\"));
+  EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), kept));
+  EXPECT_EQ(e2e::PaneLine(report, 0, L"treeactive"), other);
+  EXPECT_TRUE(e2e::Has(report, L"pane 0 " + other + L"\\"));
 }
 
 // The fault: the listing left a folder removed from outside for the one above, but the pane's
@@ -310,43 +211,55 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
   const std::wstring parent = Top(L"r"), doomed = parent + L"\\doomed", kept = parent + L"\\kept";
   for (const auto& f : {parent, doomed, kept}) ASSERT_NO_FATAL_FAILURE(Make(f));
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto rows = Rows(run.DescribePanes(), 0, L"row");
+  const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
   ASSERT_TRUE(rows.count(parent));
   DoubleClickRow(rows.at(parent));
   ASSERT_TRUE(PaneShows(0, parent + L"\\"));
   std::map<std::wstring, RECT> inside;
-  ASSERT_TRUE(WaitFor(
-      [&] { return (inside = Rows(run.DescribePanes(), 0, L"row")).count(doomed) > 0; }, 5000));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return (inside = e2e::Places(run.DescribePanes(), 0, L"row")).count(doomed) > 0; },
+      5000));
   DoubleClickRow(inside.at(doomed));
   ASSERT_TRUE(PaneShows(0, doomed + L"\\"));
   std::vector<std::wstring> report;
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         report = run.DescribePanes();
-        return PaneLine(report, 0, L"titletext") == doomed + L"\\" &&
-               PaneLine(report, 0, L"treeactive") == doomed;
+        return e2e::PaneLine(report, 0, L"titletext") == doomed + L"\\" &&
+               e2e::PaneLine(report, 0, L"treeactive") == doomed;
       },
       5000));
 
   // Taken away as a recycle bin takes it: under Wine a folder removed for good stays until the
-  // last watch on it lets go, and the pane's two lists both watch it.
+  // last watch on it lets go, and the pane's two lists both watch it. The move is tried until
+  // the lists' reads of the folder let it go.
   const std::wstring away = Top(L"recycled");
-  ASSERT_TRUE(MoveFileW(doomed.c_str(), away.c_str())) << GetLastError();
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  DWORD moveError = 0;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        if (MoveFileW(doomed.c_str(), away.c_str())) return true;
+        moveError = GetLastError();
+        return false;
+      },
+      5000))
+      << moveError;
   made.insert(made.begin(), away);
   EXPECT_TRUE(PaneShows(0, parent + L"\\")) << "the listing stayed on the removed folder";
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         report = run.DescribePanes();
-        return PaneLine(report, 0, L"titletext") == parent + L"\\" &&
-               PaneLine(report, 0, L"treeactive") == parent &&
-               !Has(PaneLines(report, 0, L"tree"), doomed);
+        return e2e::PaneLine(report, 0, L"titletext") == parent + L"\\" &&
+               e2e::PaneLine(report, 0, L"treeactive") == parent &&
+               !e2e::Has(e2e::PaneLines(report, 0, L"tree"), doomed) &&
+               e2e::Has(e2e::PaneLines(report, 0, L"list"), kept);
       },
       10000))
-      << "title " << testing::PrintToString(PaneLine(report, 0, L"titletext")) << ", tree on "
-      << testing::PrintToString(PaneLine(report, 0, L"treeactive"));
-  EXPECT_TRUE(Has(PaneLines(report, 0, L"tree"), kept));
-  EXPECT_TRUE(Has(PaneLines(report, 0, L"list"), kept));
-  EXPECT_TRUE(Has(report, L"pathtext " + parent + L"\\"));
+      << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
+      << testing::PrintToString(e2e::PaneLine(report, 0, L"treeactive"));
+  EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), kept));
+  EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"list"), kept));
+  EXPECT_TRUE(e2e::Has(report, L"pathtext " + parent + L"\\"));
 }
 
 // The fault: F2 on the folder the pane was in renamed it, and the pane went up to the folder
@@ -357,54 +270,67 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
   made.push_back(renamed);
   made.push_back(renamed + L"\\kept");
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto treeRows = Rows(run.DescribePanes(), 0, L"treerow");
+  const auto treeRows = e2e::Places(run.DescribePanes(), 0, L"treerow");
   ASSERT_TRUE(treeRows.count(old)) << "the tree does not show the folder";
   ClickRow(treeRows.at(old));
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
-        return PaneLine(report, 0, L"treeactive") == old &&
-               PaneLine(report, 0, L"titletext") == old + L"\\";
+        return e2e::PaneLine(report, 0, L"treeactive") == old &&
+               e2e::PaneLine(report, 0, L"titletext") == old + L"\\";
       },
       10000))
       << "the click did not open the folder";
 
   e2e::RealKey(VK_F2);
-  HWND dialog = ProgramWindow(run, L"Rename...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"Rename...", 10000);
   ASSERT_NE(dialog, nullptr) << "F2 asked no new name";
   // The name box has the keys (its old text marked, so typing replaces it).
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(e2e::WaitUntil(
+                  [&] {
+                    GUITHREADINFO info{};
+                    info.cbSize = sizeof info;
+                    wchar_t cls[16] = L"";
+                    return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) &&
+                           info.hwndFocus && GetClassNameW(info.hwndFocus, cls, 16) &&
+                           _wcsicmp(cls, L"Edit") == 0 && GetParent(info.hwndFocus) == dialog;
+                  },
+                  5000) &&
+              e2e::WaitForFocusWithin(dialog, 5000))
+      << "the name box did not take the keys";
+  ASSERT_TRUE(run.WaitUntilIdle(5000)) << "the box did not settle";
+  const std::wstring name = renamed.substr(3);
+  e2e::RealText(name);
+  // Enter once the typed name stands in the box.
+  ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        wchar_t cls[16] = L"";
         return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) &&
-               info.hwndFocus && GetClassNameW(info.hwndFocus, cls, 16) &&
-               _wcsicmp(cls, L"Edit") == 0 && GetParent(info.hwndFocus) == dialog;
+               info.hwndFocus && e2e::TextOf(info.hwndFocus) == name;
       },
       5000))
-      << "the name box did not take the keys";
-  const std::wstring name = renamed.substr(3);
-  e2e::RealText(name);
+      << "the name box does not hold the typed name";
   e2e::RealKey(VK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return Exists(renamed) && !Exists(old); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(renamed) && !e2e::Exists(old); }, 10000))
       << "the folder was not renamed";
 
   std::vector<std::wstring> report;
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         report = run.DescribePanes();
-        return PaneLine(report, 0, L"titletext") == renamed + L"\\" &&
-               PaneLine(report, 0, L"treeactive") == renamed &&
-               Has(report, L"pane 0 " + renamed + L"\\");
+        return e2e::PaneLine(report, 0, L"titletext") == renamed + L"\\" &&
+               e2e::PaneLine(report, 0, L"treeactive") == renamed &&
+               e2e::Has(report, L"pane 0 " + renamed + L"\\") &&
+               e2e::Has(e2e::PaneLines(report, 0, L"list"), renamed + L"\\kept");
       },
       10000))
-      << "title " << testing::PrintToString(PaneLine(report, 0, L"titletext")) << ", tree on "
-      << testing::PrintToString(PaneLine(report, 0, L"treeactive"));
-  EXPECT_TRUE(Has(PaneLines(report, 0, L"list"), renamed + L"\\kept"));
-  EXPECT_TRUE(Has(PaneLines(report, 0, L"tree"), renamed));
-  EXPECT_FALSE(Has(PaneLines(report, 0, L"tree"), old));
-  EXPECT_TRUE(Has(report, L"pathtext " + renamed + L"\\"));
+      << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
+      << testing::PrintToString(e2e::PaneLine(report, 0, L"treeactive"));
+  EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"list"), renamed + L"\\kept"));
+  EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), renamed));
+  EXPECT_FALSE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), old));
+  EXPECT_TRUE(e2e::Has(report, L"pathtext " + renamed + L"\\"));
 }
 
 }  // namespace
