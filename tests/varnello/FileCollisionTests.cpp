@@ -11,6 +11,7 @@
 #include <map>
 
 #include "DialogAnswers.h"
+#include "FolderSnapshot.h"
 #include "MasterFixture.h"
 #include "commands/FileOperations.h"
 #include "toolkit/EventLoop.h"
@@ -35,27 +36,14 @@ void Write(const std::wstring& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-Tree Snapshot(const std::wstring& root, const std::wstring& rel = L"") {
-  Tree out;
-  WIN32_FIND_DATAW d;
-  const std::wstring folder = root + (rel.empty() ? L"" : L"\\" + rel);
-  HANDLE h = FindFirstFileW(tk::LongPathForm(folder + L"\\*", 0).c_str(), &d);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    const std::wstring name = d.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring r = rel.empty() ? name : rel + L"\\" + name;
-    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out[r] = "<dir>";
-      Tree below = Snapshot(root, r);
-      out.insert(below.begin(), below.end());
-    } else {
-      std::ifstream in(tk::LongPathForm(root + L"\\" + r, 0).c_str(), std::ios::binary);
-      out[r] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  } while (FindNextFileW(h, &d));
-  FindClose(h);
-  return out;
+Tree Snapshot(const std::wstring& root) {
+  return SnapshotFolder(
+      root,
+      [](const std::wstring& path) {
+        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      },
+      "<dir>");
 }
 
 std::wstring Specs(const std::vector<std::wstring>& paths) {

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "DialogAnswers.h"
+#include "FolderSnapshot.h"
 #include "MasterFixture.h"
 #include "commands/FileOperations.h"
 #include "toolkit/EventLoop.h"
@@ -41,27 +42,7 @@ std::string Checksum(const std::wstring& file) {
 }
 
 // Every file and folder below `root`, by path relative to it.
-Tree Snapshot(const std::wstring& root, const std::wstring& rel = L"") {
-  Tree out;
-  WIN32_FIND_DATAW d;
-  const std::wstring folder = root + (rel.empty() ? L"" : L"\\" + rel);
-  HANDLE h = FindFirstFileW(tk::LongPathForm(folder + L"\\*", 0).c_str(), &d);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    const std::wstring name = d.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring r = rel.empty() ? name : rel + L"\\" + name;
-    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out[r] = "dir";
-      Tree below = Snapshot(root, r);
-      out.insert(below.begin(), below.end());
-    } else {
-      out[r] = Checksum(root + L"\\" + r);
-    }
-  } while (FindNextFileW(h, &d));
-  FindClose(h);
-  return out;
-}
+Tree Snapshot(const std::wstring& root) { return SnapshotFolder(root, Checksum, "dir"); }
 
 std::string Contents(const std::wstring& file) {
   std::ifstream in(tk::LongPathForm(file, 0).c_str(), std::ios::binary);
