@@ -9,6 +9,7 @@
 #include "MasterFixture.h"
 #include "commands/MainMenu.h"
 #include "commands/MainToolbar.h"
+#include "support/MenuWatch.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/Gdi.h"
 
@@ -202,22 +203,6 @@ TEST_F(MasterTest, EntriesAreEnabledExactlyWhenTheirCommandWorks) {
     }
   }
 }
-
-// Watches a menu of the main window from inside the menu's own loop: whether the toolbar's
-// tip shows while the menu is up; closes the menu after a while.
-struct MenuWatch {
-  static inline HWND tips = nullptr;
-  static inline int ticks = 0;
-  static inline bool menuSeen = false;
-  static inline bool tipOverMenu = false;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu)) return;
-    menuSeen = true;
-    tipOverMenu |= IsWindowVisible(tips) != FALSE;
-    if (++ticks == 15) EndMenu();
-  }
-};
 
 // The pointer rests on a toolbar button until its tip shows; a menu of the menu bar, dropped
 // down over the toolbar, closes the tip and keeps it away while it is up.

@@ -12,6 +12,7 @@
 #include "toolkit/EventLoop.h"
 #include "support/ControlFixture.h"
 #include "support/HostWindow.h"
+#include "support/MenuWatch.h"
 #include "support/TempFolder.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Text.h"
@@ -190,21 +191,6 @@ TEST(ListMode, TheToolbarsTipStaysOffTheMenuOpenedFromItsButton) {
 
 namespace {
 
-// Watches the real menu from inside its own loop: whether the tip showed while the menu was
-// up, and closes the menu after a while.
-struct MenuWatch {
-  static inline HWND tips = nullptr;
-  static inline int ticks = 0;
-  static inline bool menuSeen = false;
-  static inline bool tipOverMenu = false;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu)) return;
-    menuSeen = true;
-    tipOverMenu |= IsWindowVisible(tips) != FALSE;
-    if (++ticks == 15) EndMenu();
-  }
-};
 }  // namespace
 
 // Real input: the pointer rests on the button until its tip shows, then clicks it; the real
