@@ -124,6 +124,23 @@ std::wstring RecordingList::GetFileSpecsExternal() {
   if (NextExternal < 0 || NextExternal >= static_cast<std::int32_t>(Marked.size())) return L"end";
   return Marked[static_cast<size_t>(NextExternal++)];
 }
+bool RecordingList::HandedOutDetails(varnello::ListedDetails& details) const {
+  const size_t at = static_cast<size_t>(NextExternal - 1);
+  if (NextExternal < 1 || at >= MarkedDetails.size() || !MarkedDetails[at]) return false;
+  details = *MarkedDetails[at];
+  return true;
+}
+bool RecordingList::NextMarkedItem(std::int32_t& position, const std::wstring*& path,
+                                   varnello::ListedDetails& details) const {
+  for (size_t i = static_cast<size_t>(std::max(0, position)); i < Marked.size(); ++i) {
+    if (i >= MarkedDetails.size() || !MarkedDetails[i]) continue;
+    position = static_cast<std::int32_t>(i + 1);
+    path = &Marked[i];
+    details = *MarkedDetails[i];
+    return true;
+  }
+  return false;
+}
 void RecordingList::ColorFiles(const std::wstring& color, std::int32_t& total) {
   Log(L"ColorFiles(" + color + L")");
   total = FileCount;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ class RecordingList final : public varnello::PaneList {
   bool PreDragCheckKeepSelected(std::int32_t& item) override;
   void SetLastListItem(std::int32_t item) override;
   std::wstring GetFileSpecsExternal() override;
+  bool HandedOutDetails(varnello::ListedDetails& details) const override;
+  bool NextMarkedItem(std::int32_t& position, const std::wstring*& path,
+                      varnello::ListedDetails& details) const override;
   void UnselectForbiddenItems() override { Log(L"UnselectForbiddenItems"); }
   void SelectAll(const std::wstring& doAll) override { Log(L"SelectAll(" + doAll + L")"); }
   void ColorFiles(const std::wstring& color, std::int32_t& total) override;
@@ -179,6 +183,8 @@ class RecordingList final : public varnello::PaneList {
   // File commands: the marked paths (GetFileSpecs makes FileSpecs and its summary of them),
   // the drop's folder, the folder for a new folder and the item to rename.
   std::vector<std::wstring> Marked;
+  // What the read found of each marked item, by position in Marked; none where missing.
+  std::vector<std::optional<varnello::ListedDetails>> MarkedDetails;
   std::wstring Specs;
   std::wstring DropFolder;
   bool DroppedOnActive = false;

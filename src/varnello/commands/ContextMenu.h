@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/MarkedItemIds.h"
 #include "mainwindow/PaneList.h"
 #include "mainwindow/PaneRecords.h"
 
@@ -61,11 +62,15 @@ bool ShellRunsKeyword(const std::wstring& keyword, bool forFolder);
 struct ItemMenuRequest {
   HWND Owner = nullptr;
   POINT ScreenPoint{};
-  std::vector<std::wstring> Paths;  // the item right-clicked first
+  // The item right-clicked first; held by the caller for as long as the call runs (a menu over
+  // thousands of items is not worth a copy of their paths).
+  const std::vector<std::wstring>* Paths = nullptr;
   // By position in Paths, where the list holds them: the shell makes those items' ids from
   // these instead of reading each item from the disk (the first item is read all the same, so
   // that one gone since the read is said). May be shorter than Paths.
   const std::vector<std::optional<ListedDetails>>* Details = nullptr;
+  // Ids made ahead for listed items; those it holds for an item's name and data are taken.
+  const MarkedItemIds* Kept = nullptr;
   bool DriveRoot = false;           // Rename and Duplicate are left out
   bool ForFolder = false;           // one folder named by path, not the list's items
   const std::array<Bookmark, 10>* BookMarks = nullptr;

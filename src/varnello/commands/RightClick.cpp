@@ -24,6 +24,11 @@ std::wstring MenuPasteFolder(const CommandItems& items, bool forFolder) {
 
 }  // namespace
 
+RightClickCommands::RightClickCommands(Master& master)
+    : m_(master),
+      kept_({[this](short index) { return m_.List(index); }, [this] { return m_.Idle(); },
+             [this] { return m_.Handle(); }}) {}
+
 void RightClickCommands::FBRightClick(short index, float x, float y,
                                       const std::wstring& currentFolder,
                                       const std::wstring& parentFolder,
@@ -64,11 +69,12 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     ItemMenuRequest request;
     request.Owner = m_.Handle();
     request.ScreenPoint = at;
-    request.Paths = items.Paths;
+    request.Paths = &items.Paths;
     request.Details = &items.Details;
     request.DriveRoot = items.DriveRoot;
     request.ForFolder = !folderPath.empty();
     request.BookMarks = &m_.Options.BookMarks;
+    request.Kept = &kept_;
     choice = ShowItemContextMenu(request);
   }
   RedrawWindow(m_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

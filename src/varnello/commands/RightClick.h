@@ -5,6 +5,7 @@
 
 #include "commands/CommandItems.h"
 #include "commands/ContextMenu.h"
+#include "commands/MarkedItemIds.h"
 
 namespace varnello {
 
@@ -12,7 +13,7 @@ class Master;
 
 class RightClickCommands {
  public:
-  explicit RightClickCommands(Master& master) : m_(master) {}
+  explicit RightClickCommands(Master& master);
 
   // A right click reported by list `index`, at (x, y) twips within it; `useCurrent`: on the
   // list's own folder rather than on an item.
@@ -24,12 +25,17 @@ class RightClickCommands {
   void ShowMenu(float x, float y, const std::wstring& folderPath);
   // What the program does for the entry chosen over `items`.
   void RunChoice(const MenuChoice& choice, const CommandItems& items, bool forFolder);
+  // A gesture on list `index` may have changed its marks: the menu's ids for them are made
+  // ahead in idle time.
+  void MarksMayHaveChanged(short index) { kept_.MarksMayHaveChanged(index); }
+  const MarkedItemIds& KeptIds() const { return kept_; }
 
  private:
   void ColourCode(const std::wstring& colour);
   void Note(std::wstring text);
 
   Master& m_;
+  MarkedItemIds kept_;
 };
 
 }  // namespace varnello

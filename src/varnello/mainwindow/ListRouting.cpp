@@ -79,6 +79,8 @@ void Master::List_SetLockedIndex(short index) {
   Options.ClickedPane = index;
   if (moved) HighlightActiveList(true);
   LockedPane = index;
+  // A press on a list: its release may mark.
+  rightClick_.MarksMayHaveChanged(index);
 }
 
 void Master::List_SetMasterMousePointer(short, short& pointer) { mousePointer_ = pointer; }
@@ -114,9 +116,13 @@ void Master::List_KeyPressed(short, short& keyCode) {
     std::wstring text = L"An error occurred while handling the key presses.";
     Message(text, 0, L"");
   }
+  rightClick_.MarksMayHaveChanged(Options.ActivePane);
 }
 
-void Master::List_SpaceKeyUp(short) { SpaceKeyDown = false; }
+void Master::List_SpaceKeyUp(short) {
+  SpaceKeyDown = false;
+  rightClick_.MarksMayHaveChanged(Options.ActivePane);
+}
 
 void Master::List_MouseLocked(short, bool& locked) { MouseLocked(locked); }
 

@@ -78,6 +78,10 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // the close waits for it to unwind; then the unload runs from the message loop.
   void RequestClose();
   bool Unloaded() const { return unloaded_; }
+  // No command, box or read of the program's own is on the stack.
+  bool Idle() const { return busy_ == 0 && !AnyListReading(); }
+  // The ids the right-click menu keeps made ahead for the clicked list's marked items.
+  const MarkedItemIds& KeptItemIds() const { return rightClick_.KeptIds(); }
   std::function<void()> OnUnloaded;
   std::function<void()> OnAbout;
 

@@ -24,6 +24,7 @@ struct ListedDetails {
   std::uint64_t Size = 0;
   // File times as the platform's 64-bit counts (UTC).
   std::uint64_t Created = 0, Accessed = 0, Written = 0;
+  bool operator==(const ListedDetails&) const = default;
 };
 
 // What the main window hears from its lists, with the list's index (0-4 tree, 100-104 listing).
@@ -192,6 +193,14 @@ class PaneList {
   // size and times as the folder's search gave them. False when the list holds none (a tree's
   // root, a network item, a list without records).
   virtual bool HandedOutDetails(ListedDetails&) const { return false; }
+  // For work done ahead of a command, without touching what SetLastListItem set: the first
+  // marked item at or after `position` of which the list holds details, as HandedOutDetails gives
+  // them; `path` points at its path until the list changes. `position` moves past it; false
+  // when no such item is left.
+  virtual bool NextMarkedItem(std::int32_t& /*position*/, const std::wstring*& /*path*/,
+                              ListedDetails&) const {
+    return false;
+  }
   // Unmarks what a command must not keep marked (a tree's root, a folder with its ancestors).
   virtual void UnselectForbiddenItems() = 0;
   // As the control's: "all" marks every item, empty toggles, any other text unmarks all.

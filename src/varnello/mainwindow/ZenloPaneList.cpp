@@ -64,6 +64,18 @@ class ZenloLibrary {
 
 namespace {
 
+// What the read found of an item, as the shell is to be given it; false when it found nothing.
+bool DetailsOf(const zenlo::TypeListItem& item, ListedDetails& out) {
+  if (item.Kind() == zenlo::TypeListItem::Details::None) return false;
+  out.Attributes = item.Attributes();
+  // A folder's summed size is not its entry's: the shell is given none.
+  out.Size = item.Kind() == zenlo::TypeListItem::Details::File ? item.Size() : 0;
+  out.Created = item.CreationTime();
+  out.Accessed = item.LastAccessTime();
+  out.Written = item.LastWriteTime();
+  return true;
+}
+
 class ZenloPaneList final : public PaneList {
  public:
   ZenloPaneList(zenlo::ZenloFileControl* control, short index, PaneListEvents& events)
@@ -223,15 +235,22 @@ class ZenloPaneList final : public PaneList {
     const auto& items = control_->ListItems();
     if (at < 0 || at >= control_->ItemCount() || at >= static_cast<std::int32_t>(items.size()))
       return false;
-    const zenlo::TypeListItem& item = items[static_cast<size_t>(at)];
-    if (item.Kind() == zenlo::TypeListItem::Details::None) return false;
-    out.Attributes = item.Attributes();
-    // A folder's summed size is not its entry's: the shell is given none.
-    out.Size = item.Kind() == zenlo::TypeListItem::Details::File ? item.Size() : 0;
-    out.Created = item.CreationTime();
-    out.Accessed = item.LastAccessTime();
-    out.Written = item.LastWriteTime();
-    return true;
+    return DetailsOf(items[static_cast<size_t>(at)], out);
+  }
+  bool NextMarkedItem(std::int32_t& position, const std::wstring*& path,
+                      ListedDetails& details) const override {
+    const auto& items = control_->ListItems();
+    const std::int32_t last = std::min({control_->LastShownItem(), control_->ItemCount() - 1,
+                                        static_cast<std::int32_t>(items.size()) - 1});
+    for (std::int32_t i = std::max(0, position); i <= last; ++i) {
+      const zenlo::TypeListItem& item = items[static_cast<size_t>(i)];
+      if (item.Selected != 1 || !DetailsOf(item, details)) continue;
+      position = i + 1;
+      path = &item.FullPath;
+      return true;
+    }
+    position = std::max(position, last + 1);
+    return false;
   }
   void UnselectForbiddenItems() override { control_->UnselectForbiddenItems(); }
   void SelectAll(const std::wstring& doAll) override { control_->SelectAll(doAll); }

@@ -1,0 +1,192 @@
+#include "commands/MarkedItemIds.h"
+
+#include <shlobj.h>
+
+#include <utility>
+
+#include "toolkit/PathText.h"
+
+namespace varnello {
+
+namespace {
+
+// A slice stays well under what a user notices; input waiting ends it sooner.
+constexpr double kSliceSeconds = 0.008;
+// Items between looks at the clock and the queue: each id takes a few microseconds.
+constexpr int kItemsPerLook = 32;
+
+double Now() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
+
+// A button held: the press that made the gesture is not over, and its release may mark.
+bool ButtonHeld() { return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0; }
+
+// When the folder was last written: a settings file made or removed in it changes what a bind
+// gives. 0 when it cannot be read.
+std::uint64_t WrittenAt(const std::wstring& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (!GetFileAttributesExW(tk::LongPathForm(folder).c_str(), GetFileExInfoStandard, &a)) return 0;
+  return (std::uint64_t{a.ftLastWriteTime.dwHighDateTime} << 32) | a.ftLastWriteTime.dwLowDateTime;
+}
+
+// A listing's folder as its items' paths name it: without a closing backslash but for a drive's
+// top folder.
+std::wstring_view FolderOfListing(std::wstring_view folder) {
+  while (folder.size() > 3 && folder.back() == L'\\') folder.remove_suffix(1);
+  return folder;
+}
+
+}  // namespace
+
+MarkedItemIds::MarkedItemIds(Host host, size_t budgetBytes)
+    : host_(std::move(host)), budget_(budgetBytes) {
+  timer_.SetEnabled(false);
+  timer_.SetInterval(1);
+  timer_.OnTick = [this] { Tick(); };
+}
+
+MarkedItemIds::~MarkedItemIds() { timer_.SetEnabled(false); }
+
+void MarkedItemIds::MarksMayHaveChanged(short index) {
+  if (index != index_) {
+    Forget();
+    index_ = index;
+  }
+  position_ = 0;
+  ++pass_;
+  folderFixed_ = false;
+  pending_ = true;
+  timer_.SetEnabled(true);
+}
+
+SharedPidl MarkedItemIds::Find(std::wstring_view folder, std::wstring_view name,
+                               const ListedDetails& details) const {
+  if (folder != folder_) return nullptr;
+  const auto it = ids_.find(name);
+  if (it == ids_.end() || !(it->second.Details == details)) return nullptr;
+  return it->second.Id;
+}
+
+bool MarkedItemIds::FindFolder(std::wstring_view folder, Com<IShellFolder>& out) const {
+  if (!parent_ || folder != folder_ || WrittenAt(folder_) != parentWritten_) return false;
+  out.Share(parent_.Get());
+  return true;
+}
+
+bool MarkedItemIds::FixFolder(std::wstring_view folder, HWND owner) {
+  folderFixed_ = true;
+  // A folder written since its bind may bind otherwise, and its ids with it: all are made anew.
+  if (folder != folder_ || (parent_ && WrittenAt(folder_) != parentWritten_)) {
+    Forget();
+    folder_.assign(folder);
+  }
+  // The bind first, in a slice of its own: it is most of what the menu would wait for.
+  return !folder_.empty() && !parent_ && Bind(owner);
+}
+
+bool MarkedItemIds::Bind(HWND owner) {
+  if (parent_) return true;
+  if (unbindable_) return false;
+  const std::uint64_t written = WrittenAt(folder_);
+  HRESULT failure = S_OK;
+  // The menu says why, if the user asks for one.
+  unbindable_ = written == 0 || !BindFolder(owner, folder_, parent_, failure);
+  parentWritten_ = written;
+  return !unbindable_;
+}
+
+void MarkedItemIds::Clear() {
+  Forget();
+  index_ = -1;
+  pending_ = false;
+  timer_.SetEnabled(false);
+}
+
+void MarkedItemIds::Forget() {
+  ids_.clear();
+  bytes_ = 0;
+  folder_.clear();
+  parent_.Reset();
+  parentWritten_ = 0;
+  unbindable_ = false;
+}
+
+void MarkedItemIds::Tick() {
+  // A command, a box or a read on the stack may change the list under the pass; a held button
+  // means the gesture has not marked yet.
+  if (!pending_ || !host_.Idle() || ButtonHeld()) return;
+  PaneList* list = host_.List(index_);
+  if (!list) {
+    Clear();
+    return;
+  }
+  if (list->Reading()) return;
+  if (Work(*list)) EndPass();
+}
+
+bool MarkedItemIds::Work(PaneList& list) {
+  const double until = Now() + kSliceSeconds;
+  const HWND owner = host_.Owner();
+  const std::wstring* path = nullptr;
+  ListedDetails details;
+  std::wstring name;
+  for (int n = 1;; ++n) {
+    if (n % kItemsPerLook == 0 && (Now() > until || InputWaiting())) return false;
+    const std::int32_t at = position_;
+    if (!list.NextMarkedItem(position_, path, details)) {
+      // Nothing marked: a right click on one item of a listing still wants its folder bound.
+      if (folderFixed_ || list.FolderListType() == zenlo::fbFolder) return true;
+      const std::wstring shown = list.currentFolder();
+      return !FixFolder(FolderOfListing(shown), owner);
+    }
+    const std::wstring_view folder = ParentFolderOf(*path);
+    // The first marked item names the folder; a listing's items all lie in it.
+    if (!folderFixed_ && FixFolder(folder, owner)) {
+      position_ = at;
+      return false;
+    }
+    if (folder.empty() || folder != folder_ || !Bind(owner)) continue;
+    name.assign(NameIn(*path));
+    auto it = ids_.find(name);
+    if (it != ids_.end() && it->second.Details == details) {
+      it->second.Pass = pass_;
+      continue;
+    }
+    HRESULT failure = S_OK;
+    // The same parse the menu makes, from the same data.
+    Pidl id;
+    if (!ParseChild(*parent_.Get(), owner, name, known_.For(*path, name, &details), id, failure))
+      continue;
+    const size_t cost = kEntryOverhead + name.size() * sizeof(wchar_t) + ILGetSize(id.get());
+    if (it != ids_.end()) {
+      bytes_ -= it->second.Cost;
+      it->second = Entry{details, std::move(id), cost, pass_};
+    } else {
+      if (bytes_ + cost > budget_) continue;  // the menu makes the rest
+      ids_.emplace(name, Entry{details, std::move(id), cost, pass_});
+    }
+    bytes_ += cost;
+  }
+}
+
+void MarkedItemIds::EndPass() {
+  // What this pass did not see is no longer marked as it was kept.
+  for (auto it = ids_.begin(); it != ids_.end();) {
+    if (it->second.Pass == pass_) {
+      ++it;
+    } else {
+      bytes_ -= it->second.Cost;
+      it = ids_.erase(it);
+    }
+  }
+  pending_ = false;
+  timer_.SetEnabled(false);
+}
+
+}  // namespace varnello

@@ -1,0 +1,102 @@
+#pragma once
+// The shell's view of the marked items of one list, made ahead in idle time after the user's
+// marking gestures, so that a right click on thousands of marked items need not make it while
+// the user waits for the menu: the list's folder bound as a shell folder (in a folder of 100,000
+// items the platform's bind looks for a settings file across the whole folder, tens of
+// milliseconds) and the ids of the marked items. The folder is kept by its path and the time it
+// was last written; an id by its folder, the item's name and what the list's read found of the
+// item: the very inputs the menu makes them from, so what is kept is what the menu would make.
+// The menu makes whatever is not kept.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "commands/ShellIds.h"
+#include "mainwindow/PaneList.h"
+#include "toolkit/Timer.h"
+
+namespace varnello {
+
+class MarkedItemIds {
+ public:
+  struct Host {
+    // List `index`, null when there is none.
+    std::function<PaneList*(short index)> List;
+    // Nothing of the program's own is on the stack (a command, a box, a read): work may run.
+    std::function<bool()> Idle;
+    // The window the shell's parses are made for.
+    std::function<HWND()> Owner;
+  };
+  // What one kept id costs beside the name and the id themselves (the map's node, the record,
+  // the shared owner), counted against the budget.
+  static constexpr size_t kEntryOverhead = 160;
+
+  explicit MarkedItemIds(Host host, size_t budgetBytes = size_t{8} << 20);
+  ~MarkedItemIds();
+  MarkedItemIds(const MarkedItemIds&) = delete;
+  MarkedItemIds& operator=(const MarkedItemIds&) = delete;
+
+  // A gesture on list `index` (a press, a marking key) may have changed its marks: the ids of its
+  // marked items are brought up to date in short slices once the program is idle. Another list
+  // than before drops every id kept.
+  void MarksMayHaveChanged(short index);
+  // The id kept for `name` in `folder` made from exactly `details`; null when there is none.
+  SharedPidl Find(std::wstring_view folder, std::wstring_view name,
+                  const ListedDetails& details) const;
+  // The shell folder kept for `folder`, shared into `out`, while the folder is as it was when
+  // it was bound; false (and `out` left) when none is.
+  bool FindFolder(std::wstring_view folder, Com<IShellFolder>& out) const;
+  // Work is left for idle time.
+  bool Pending() const { return pending_; }
+  size_t Count() const { return ids_.size(); }
+  size_t Bytes() const { return bytes_; }
+  // Drops every id and the work left.
+  void Clear();
+
+ private:
+  struct Entry {
+    ListedDetails Details;
+    SharedPidl Id;
+    size_t Cost = 0;
+    std::uint32_t Pass = 0;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::wstring, Entry, NameHash, std::equal_to<>>;
+
+  void Tick();
+  // Works through the list's marked items until the slice's time is up or input waits; true
+  // when the pass reached the end.
+  bool Work(PaneList& list);
+  // Takes `folder` as the pass's folder; true when it was bound just now, which ends the slice.
+  bool FixFolder(std::wstring_view folder, HWND owner);
+  bool Bind(HWND owner);
+  void EndPass();
+  void Forget();
+
+  Host host_;
+  size_t budget_;
+  tk::Timer timer_;
+  short index_ = -1;
+  bool pending_ = false;
+  // The pass through the list's marked items: where it stands, its number (kept entries seen
+  // in it carry it), and whether its first item fixed the folder.
+  std::int32_t position_ = 0;
+  std::uint32_t pass_ = 0;
+  bool folderFixed_ = false;
+  std::wstring folder_;
+  Com<IShellFolder> parent_;
+  std::uint64_t parentWritten_ = 0;
+  bool unbindable_ = false;
+  KnownItems known_;
+  Map ids_;
+  size_t bytes_ = 0;
+};
+
+}  // namespace varnello

@@ -1,0 +1,208 @@
+// The ids the right-click menu keeps made ahead for a list's marked items: what the menu takes
+// from them must be exactly what it would make at the click, for exactly the items marked, as
+// items change, the folder is written or changed and the marks move; and what is kept goes with
+// the marks and the list.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MasterFixture.h"
+#include "commands/MarkedItemIds.h"
+#include "commands/ShellIds.h"
+#include "toolkit/EventLoop.h"
+
+namespace {
+
+using namespace varnello;
+using vtest::MasterTest;
+using vtest::TempDir;
+
+std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+std::wstring NameOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
+
+// What a folder's read finds of an item, as a listing holds it.
+ListedDetails Listed(const std::wstring& path) {
+  WIN32_FIND_DATAW d{};
+  HANDLE h = FindFirstFileW(path.c_str(), &d);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  const auto time = [](FILETIME t) {
+    return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+  };
+  ListedDetails l;
+  l.Attributes = d.dwFileAttributes;
+  l.Size = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+               ? 0
+               : (std::uint64_t{d.nFileSizeHigh} << 32) | d.nFileSizeLow;
+  l.Created = time(d.ftCreationTime);
+  l.Accessed = time(d.ftLastAccessTime);
+  l.Written = time(d.ftLastWriteTime);
+  return l;
+}
+
+std::vector<BYTE> Bytes(LPCITEMIDLIST id) {
+  const auto* p = reinterpret_cast<const BYTE*>(id);
+  return std::vector<BYTE>(p, p + ILGetSize(id));
+}
+
+// Listing 100 shows real files; the tests set its marks and what its read found of them.
+class KeptIdsTest : public MasterTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    for (const wchar_t* n : {L"a.txt", L"b.txt", L"c.txt"}) files.Write(n, "alpha");
+    ASSERT_TRUE(CreateDirectoryW(files.File(L"sub").c_str(), nullptr));
+    files.Write(L"sub\\x.txt", "x");
+    files.Write(L"sub\\y.txt", "y");
+  }
+
+  const MarkedItemIds& Kept() const { return master->KeptItemIds(); }
+
+  // The list marks `paths` as its read found them now.
+  void Mark(const std::vector<std::wstring>& paths) {
+    lists[100].Marked = paths;
+    lists[100].MarkedDetails.clear();
+    for (const auto& p : paths) lists[100].MarkedDetails.emplace_back(Listed(p));
+  }
+
+  // A press on the list, then the program idle until its work ahead is done.
+  void PressAndIdle(short index = 100) {
+    master->List_SetLockedIndex(index);
+    ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, 10000))
+        << "the work ahead did not end";
+  }
+
+  // The menu's ids for the marked items (the first one as the item clicked) with and without
+  // what is kept: the same bytes, in the order of the marks, each naming its item; the names
+  // whose ids were taken from what is kept come back.
+  std::set<std::wstring> CheckMenuIds() {
+    const auto& marked = lists[100].Marked;
+    std::set<std::wstring> taken;
+    ShellItems withKept, fresh;
+    EXPECT_TRUE(withKept.Resolve(nullptr, marked, &lists[100].MarkedDetails, &Kept()));
+    EXPECT_TRUE(fresh.Resolve(nullptr, marked, &lists[100].MarkedDetails, nullptr));
+    EXPECT_EQ(withKept.Children.size(), marked.size());
+    if (withKept.Children.size() != marked.size() || fresh.Children.size() != marked.size())
+      return taken;
+    for (size_t i = 0; i < marked.size(); ++i) {
+      const std::wstring name = NameOf(marked[i]);
+      SCOPED_TRACE(Narrow(name));
+      EXPECT_EQ(Bytes(withKept.Children[i].get()), Bytes(fresh.Children[i].get()));
+      STRRET text{};
+      wchar_t* named = nullptr;
+      const bool hasName =
+          SUCCEEDED(withKept.Parent->GetDisplayNameOf(
+              withKept.Children[i].get(), SHGDN_INFOLDER | SHGDN_FORPARSING, &text)) &&
+          SUCCEEDED(StrRetToStrW(&text, withKept.Children[i].get(), &named));
+      EXPECT_TRUE(hasName) << "the id names no item";
+      EXPECT_EQ(hasName ? std::wstring(named) : std::wstring(), name);
+      CoTaskMemFree(named);
+      const std::wstring folder = marked[i].substr(0, marked[i].rfind(L'\\'));
+      const SharedPidl kept = Kept().Find(folder, name, *lists[100].MarkedDetails[i]);
+      if (kept && kept.get() == withKept.Children[i].get()) taken.insert(name);
+    }
+    return taken;
+  }
+
+  TempDir files;
+};
+
+TEST_F(KeptIdsTest, TheMenuTakesKeptIdsOnlyWhereTheyAreWhatItWouldMakeNow) {
+  const std::wstring a = files.File(L"a.txt"), b = files.File(L"b.txt"),
+                     c = files.File(L"c.txt"), d = files.File(L"d.txt");
+  struct Step {
+    const char* Name;
+    std::function<void()> Change;
+    bool Idle;                     // the program went idle after a press before the click
+    std::set<std::wstring> Taken;  // names whose kept ids the menu takes (never the first)
+    size_t KeptAfter;
+  };
+  const std::vector<Step> steps = {
+      {"marked, nothing made ahead yet", [&] { Mark({a, b, c}); }, false, {}, 0},
+      {"marked, the program idle", [] {}, true, {L"b.txt", L"c.txt"}, 3},
+      {"b written to and read again: its kept id is stale",
+       [&] {
+         files.Write(L"b.txt", "a longer text than before");
+         Mark({a, b, c});
+       },
+       false, {L"c.txt"}, 3},
+      {"and made again once idle", [] {}, true, {L"b.txt", L"c.txt"}, 3},
+      {"c renamed to d: the folder was written, nothing kept is taken",
+       [&] {
+         ASSERT_TRUE(MoveFileW(c.c_str(), d.c_str()));
+         Mark({a, b, d});
+       },
+       false, {}, 3},
+      {"all made anew once idle, c's gone", [] {}, true, {L"b.txt", L"d.txt"}, 3},
+      {"fewer marks: the unmarked one goes", [&] { Mark({a, d}); }, true, {L"d.txt"}, 2},
+      {"another folder's items: the old folder's go",
+       [&] { Mark({files.File(L"sub\\x.txt"), files.File(L"sub\\y.txt")}); }, true,
+       {L"y.txt"}, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    ASSERT_NO_FATAL_FAILURE(s.Change());
+    if (s.Idle) {
+      ASSERT_NO_FATAL_FAILURE(PressAndIdle());
+    }
+    EXPECT_EQ(CheckMenuIds(), s.Taken);
+    EXPECT_EQ(Kept().Count(), s.KeptAfter);
+  }
+  // The old folder's ids are gone with it.
+  EXPECT_EQ(Kept().Find(files.Path(), L"a.txt", Listed(a)), nullptr);
+}
+
+TEST_F(KeptIdsTest, WhatIsKeptGoesWithAnotherListOrTheMarks) {
+  Mark({files.File(L"a.txt"), files.File(L"b.txt")});
+  ASSERT_NO_FATAL_FAILURE(PressAndIdle());
+  ASSERT_EQ(Kept().Count(), 2u);
+  // A press on the pane's tree: the listing's ids are dropped at once.
+  master->List_SetLockedIndex(0);
+  EXPECT_EQ(Kept().Count(), 0u);
+  ASSERT_NO_FATAL_FAILURE(PressAndIdle(100));
+  EXPECT_EQ(Kept().Count(), 2u);
+  // Nothing marked any more.
+  lists[100].Marked.clear();
+  lists[100].MarkedDetails.clear();
+  ASSERT_NO_FATAL_FAILURE(PressAndIdle());
+  EXPECT_EQ(Kept().Count(), 0u);
+}
+
+// A budget that holds two ids keeps two; the menu makes the rest, the same ids all the same.
+TEST_F(KeptIdsTest, PastItsBudgetTheMenuMakesTheRest) {
+  Mark({files.File(L"a.txt"), files.File(L"b.txt"), files.File(L"c.txt"),
+        files.File(L"sub")});
+  const auto& marked = lists[100].Marked;
+  ShellItems fresh;
+  ASSERT_TRUE(fresh.Resolve(nullptr, marked, &lists[100].MarkedDetails, nullptr));
+  // The three files' ids cost the same: room for two of them.
+  const size_t one = MarkedItemIds::kEntryOverhead + 5 * sizeof(wchar_t) +
+                     ILGetSize(fresh.Children[0].get());
+  MarkedItemIds kept({[this](short index) { return master->List(index); }, [] { return true; },
+                      [] { return HWND{}; }},
+                     2 * one + one / 2);
+  kept.MarksMayHaveChanged(100);
+  ASSERT_TRUE(tk::PumpUntil([&] { return !kept.Pending(); }, 10000));
+  EXPECT_EQ(kept.Count(), 2u);
+  EXPECT_LE(kept.Bytes(), 2 * one + one / 2);
+  ShellItems withKept;
+  ASSERT_TRUE(withKept.Resolve(nullptr, marked, &lists[100].MarkedDetails, &kept));
+  ASSERT_EQ(withKept.Children.size(), marked.size());
+  for (size_t i = 0; i < marked.size(); ++i)
+    EXPECT_EQ(Bytes(withKept.Children[i].get()), Bytes(fresh.Children[i].get()))
+        << Narrow(marked[i]);
+}
+
+}  // namespace
