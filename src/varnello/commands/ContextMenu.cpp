@@ -37,14 +37,16 @@ class ColourSwatches {
     static ColourSwatches swatches;
     return swatches;
   }
+  // Once per menu: the check mark's size, asked of the system once (it is slow to answer).
+  void Fit() {
+    const int w = GetSystemMetrics(SM_CXMENUCHECK), h = GetSystemMetrics(SM_CYMENUCHECK);
+    if (w == w_ && h == h_) return;
+    for (auto& b : bitmaps_) b = tk::Bitmap();
+    w_ = w;
+    h_ = h;
+  }
   // The swatch of ColourEntries()[i]; null when it cannot be drawn.
   HBITMAP For(size_t i) {
-    const int w = GetSystemMetrics(SM_CXMENUCHECK), h = GetSystemMetrics(SM_CYMENUCHECK);
-    if (w != w_ || h != h_) {
-      for (auto& b : bitmaps_) b = tk::Bitmap();
-      w_ = w;
-      h_ = h;
-    }
     if (i >= bitmaps_.size()) return nullptr;
     if (!bitmaps_[i])
       bitmaps_[i] = Draw(static_cast<COLORREF>(tk::ColorWordToRgb(ColourEntries()[i].Keyword)));
@@ -172,11 +174,13 @@ class PaneMenu {
     HMENU menu = CreatePopupMenu();
     UINT at = 0;
     const auto& colours = ColourEntries();
+    ColourSwatches& swatches = ColourSwatches::Shared();
+    swatches.Fit();
     for (UINT i = 0; i < colours.size(); ++i) {
       const UINT id = kIdColour + i;
       Add(menu, at, id, colours[i].Caption);
       if (i == 0 || !menu) continue;  // "Default" has no swatch
-      HBITMAP swatch = ColourSwatches::Shared().For(i);
+      HBITMAP swatch = swatches.For(i);
       if (swatch) SetMenuItemBitmaps(menu, id, MF_BYCOMMAND, swatch, swatch);
     }
     return menu;
