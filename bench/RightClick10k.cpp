@@ -239,41 +239,34 @@ int Run() {
       size_t kept = 0, keptBytes = 0;
       ShellReference shell;
       double shellMenu = 1e300, shellIds = 1e300;
-      for (int round = 0; round < kRounds && status == 0; ++round) {
-        // After the marking the program may go idle, as it does while the user moves to the
-        // item: what it makes ahead then is made before the click.
-        if (!FreshMarking(master, *control)) {
-          status = 1;
-          break;
+      // A fresh marking, then the right click: after the program went idle (as it does while
+      // the user moves to the item: what it makes ahead then is made before the click), or
+      // straight after. Seconds, or a negative number when something was wrong.
+      const auto markAndClick = [&](bool idleFirst) -> double {
+        if (!FreshMarking(master, *control)) return -1;
+        if (idleFirst) {
+          const double i0 = bench::Seconds();
+          if (!tk::PumpUntil([&] { return !master.KeptItemIds().Pending(); }, 30000)) {
+            std::printf("error: the program did not go idle after the marking\n");
+            return -1;
+          }
+          idle = std::min(idle, bench::Seconds() - i0);
+          kept = master.KeptItemIds().Count();
+          keptBytes = master.KeptItemIds().Bytes();
         }
-        const double i0 = bench::Seconds();
-        if (!tk::PumpUntil([&] { return !master.KeptItemIds().Pending(); }, 30000)) {
-          std::printf("error: the program did not go idle after the marking\n");
-          status = 1;
-          break;
-        }
-        idle = std::min(idle, bench::Seconds() - i0);
-        kept = master.KeptItemIds().Count();
-        keptBytes = master.KeptItemIds().Bytes();
         const double t = rightClick();
-        if (t < 0) {
-          status = 1;
-          break;
-        }
-        warm = std::min(warm, t);
         tk::PumpPendingMessages();
-        // Straight after the marking, with nothing made ahead.
-        if (!FreshMarking(master, *control)) {
-          status = 1;
-          break;
-        }
-        const double c = rightClick();
+        return t;
+      };
+      for (int round = 0; round < kRounds && status == 0; ++round) {
+        const double w = markAndClick(true);
+        const double c = w < 0 ? -1 : markAndClick(false);
         if (c < 0) {
           status = 1;
           break;
         }
+        warm = std::min(warm, w);
         cold = std::min(cold, c);
-        tk::PumpPendingMessages();
         shell = MeasureShell(data, names);
         if (!shell.Ok) {
           std::printf("error: the shell gave no menu for the items\n");

@@ -24,19 +24,13 @@ using namespace varnello;
 using vtest::MasterTest;
 using vtest::TempDir;
 
-std::string Narrow(const std::wstring& w) {
-  std::string s;
-  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
-  return s;
-}
-
 std::wstring NameOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
 
 // What a folder's read finds of an item, as a listing holds it.
 ListedDetails Listed(const std::wstring& path) {
   WIN32_FIND_DATAW d{};
   HANDLE h = FindFirstFileW(path.c_str(), &d);
-  EXPECT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
   if (h != INVALID_HANDLE_VALUE) FindClose(h);
   const auto time = [](FILETIME t) {
     return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
@@ -98,7 +92,7 @@ class KeptIdsTest : public MasterTest {
       return taken;
     for (size_t i = 0; i < marked.size(); ++i) {
       const std::wstring name = NameOf(marked[i]);
-      SCOPED_TRACE(Narrow(name));
+      SCOPED_TRACE(name);
       EXPECT_EQ(Bytes(withKept.Children[i].get()), Bytes(fresh.Children[i].get()));
       STRRET text{};
       wchar_t* named = nullptr;
@@ -202,7 +196,7 @@ TEST_F(KeptIdsTest, PastItsBudgetTheMenuMakesTheRest) {
   ASSERT_EQ(withKept.Children.size(), marked.size());
   for (size_t i = 0; i < marked.size(); ++i)
     EXPECT_EQ(Bytes(withKept.Children[i].get()), Bytes(fresh.Children[i].get()))
-        << Narrow(marked[i]);
+        << marked[i];
 }
 
 }  // namespace
