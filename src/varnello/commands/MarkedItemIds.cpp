@@ -14,6 +14,11 @@ namespace {
 constexpr double kSliceSeconds = 0.008;
 // Items between looks at the clock and the queue: each id takes a few microseconds.
 constexpr int kItemsPerLook = 32;
+// While the program is not idle (a box, a command, a read) or the gesture's button is down, the
+// pass looks again this often, and is given up after this many looks: the next gesture starts
+// another.
+constexpr unsigned kBusyLookMs = 200;
+constexpr int kBusyLooks = 100;
 
 double Now() {
   LARGE_INTEGER f, t;
@@ -61,7 +66,10 @@ void MarkedItemIds::MarksMayHaveChanged(short index) {
   position_ = 0;
   ++pass_;
   folderFixed_ = false;
+  unbindable_ = false;  // a folder out of reach may be back
   pending_ = true;
+  busyLooks_ = 0;
+  timer_.SetInterval(1);
   timer_.SetEnabled(true);
 }
 
@@ -118,15 +126,25 @@ void MarkedItemIds::Forget() {
 }
 
 void MarkedItemIds::Tick() {
-  // A command, a box or a read on the stack may change the list under the pass; a held button
-  // means the gesture has not marked yet.
-  if (!pending_ || !host_.Idle() || ButtonHeld()) return;
+  if (!pending_) return;
   PaneList* list = host_.List(index_);
   if (!list) {
     Clear();
     return;
   }
-  if (list->Reading()) return;
+  // A command, a box or a read on the stack may change the list under the pass; a held button
+  // means the gesture has not marked yet.
+  if (!host_.Idle() || ButtonHeld() || list->Reading()) {
+    if (++busyLooks_ > kBusyLooks) {
+      pending_ = false;
+      timer_.SetEnabled(false);
+    } else if (timer_.Interval() != kBusyLookMs) {
+      timer_.SetInterval(kBusyLookMs);
+    }
+    return;
+  }
+  busyLooks_ = 0;
+  if (timer_.Interval() != 1) timer_.SetInterval(1);
   if (Work(*list)) EndPass();
 }
 

@@ -45,6 +45,7 @@ class MarkedItemIds {
   // than before drops every id kept.
   void MarksMayHaveChanged(short index);
   // The id kept for `name` in `folder` made from exactly `details`; null when there is none.
+  // Only for use in the folder FindFolder gives: an id is the id of that bind.
   SharedPidl Find(std::wstring_view folder, std::wstring_view name,
                   const ListedDetails& details) const;
   // The shell folder kept for `folder`, shared into `out`, while the folder is as it was when
@@ -85,6 +86,7 @@ class MarkedItemIds {
   tk::Timer timer_;
   short index_ = -1;
   bool pending_ = false;
+  int busyLooks_ = 0;
   // The pass through the list's marked items: where it stands, its number (kept entries seen
   // in it carry it), and whether its first item fixed the folder.
   std::int32_t position_ = 0;
