@@ -35,6 +35,7 @@
 #include "mainwindow/PaneShares.h"
 #include "mainwindow/SplitterDrag.h"
 #include "mainwindow/WindowResize.h"
+#include "mainwindow/StartupAhead.h"
 #include "mainwindow/StartupReporter.h"
 #include "mainwindow/TipOfDay.h"
 #include "mainwindow/TreeLevels.h"
@@ -68,6 +69,16 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // The program's pictures, and the menu's, ahead of the phases that use them; a failure is
   // theirs to report.
   void MakeImagesAhead();
+
+  // Runs the next start-up phases that may run before the splash's cycle ends, quietly: up to
+  // the last pane's set-up and the hidden window's first layout, and none once a running
+  // marker asks its question. False when none is left, or one failed or had something to say.
+  // Form_Load then announces the phases done and runs the rest.
+  bool LoadAhead();
+  // What the phases run ahead were made from has changed since (the reset question deleted the
+  // settings file, a running marker appeared), or one of them failed: the start-up must run on
+  // a new window.
+  bool AheadStale();
 
   // Form_Load: the start-up phases, reported to `splash`. Ends with the splash's LoadedFlag, or
   // after the start-up error message with its ShutDown.
@@ -401,6 +412,15 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   };
 
   void Status(const std::wstring& text);
+  // One start-up phase (StartupAhead::Phase), announced to splash_.
+  void RunStartupPhase(int phase);
+  // LoadAhead's work for one phase.
+  bool LoadAheadPhase();
+  bool RunMarkerFound();
+  // LoadLastSettings up to the panes: defaults, the settings file and the skin.
+  void ReadLastSettings();
+  // Sets up pane `n` at start-up: pane 0 always, the others when shown.
+  void LoadStartPane(short n);
   // The menu's pictures: each entry's command id and its index in the program's images.
   std::vector<std::pair<UINT, int>> MenuPictureIndexes() const;
   // Title bar presses and clicks come to TitleBar_MouseDown and TitleBar_Click.
@@ -409,6 +429,12 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // InitializePaneSet's work once both lists exist.
   void SetUpPaneSet(short index, PaneList& tree, PaneList& listing);
   void Form_Resize();
+  // Lays out the lists of the shown panes for their places; with `markedOnly`, those of panes
+  // marked NeedsResize.
+  void ResizeShownLists(bool markedOnly);
+  // The first layout's arrangement while the window is still hidden, ahead of showing it: the
+  // shown lists take their size and draw for it, and the layout that shows them finds them so.
+  void LayOutAhead();
   SplitterGeometry SplitterInput() const;
   void PlaceWindow(HWND w, const TwipRect& r);
   void Form_Paint();
@@ -418,7 +444,8 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
 
   std::wstring folder_;
   PaneListFactory& factory_;
-  StartupReporter* splash_ = nullptr;
+  StartupReporter* splash_ = nullptr;  // &ahead_ while a phase runs ahead
+  StartupAhead ahead_;
   std::array<std::unique_ptr<PaneList>, kPaneCount> trees_;
   std::array<std::unique_ptr<PaneList>, kPaneCount> listings_;
   std::array<HWND, kPaneCount> titleBars_{};

@@ -117,6 +117,25 @@ void Master::ArrangePanes2() {
   arrangement_ = std::move(a);
 }
 
+void Master::ResizeShownLists(bool markedOnly) {
+  const zenlo::Orient orient = Options.Layout == 0 ? zenlo::vertical : zenlo::horizontal;
+  for (short i = 0; i < kPaneCount; ++i) {
+    const PaneRecord& p = Panes[i];
+    if ((markedOnly && !p.NeedsResize) || p.Status != 0 || !p.Loaded) continue;
+    if (p.MainListFits)
+      if (PaneList* l = List(i)) l->ResizeControl(orient);
+    if (p.ChildListFits)
+      if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
+  }
+}
+
+void Master::LayOutAhead() {
+  // A maximised window learns its size only as it shows.
+  if (!Handle() || StartMaximised) return;
+  ArrangePanes2();
+  ResizeShownLists(false);
+}
+
 void Master::ResizeForm(bool DoSkip) {
   // Before the window was first shown there is nothing to lay out.
   if (!Handle() || !shown_) return;
@@ -190,15 +209,7 @@ void Master::ResizeForm(bool DoSkip) {
     }
   }
   ArrangePanes2();
-  const zenlo::Orient orient = Options.Layout == 0 ? zenlo::vertical : zenlo::horizontal;
-  for (short i = 0; i < kPaneCount; ++i) {
-    const PaneRecord& p = Panes[i];
-    if (!p.NeedsResize || p.Status != 0 || !p.Loaded) continue;
-    if (p.MainListFits)
-      if (PaneList* l = List(i)) l->ResizeControl(orient);
-    if (p.ChildListFits)
-      if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
-  }
+  ResizeShownLists(true);
   for (short i = 0; i < kPaneCount; ++i) {
     const PaneRecord& p = Panes[i];
     if (!p.NeedsResize || p.Status != 0 || !p.Loaded) continue;
