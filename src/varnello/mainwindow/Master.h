@@ -429,12 +429,12 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // InitializePaneSet's work once both lists exist.
   void SetUpPaneSet(short index, PaneList& tree, PaneList& listing);
   void Form_Resize();
-  // Lays out the lists of the shown panes for their places; with `markedOnly`, those of panes
-  // marked NeedsResize.
-  void ResizeShownLists(bool markedOnly);
-  // The first layout's arrangement while the window is still hidden, ahead of showing it: the
-  // shown lists take their size and draw for it, and the layout that shows them finds them so.
-  void LayOutAhead();
+  // Lays out pane `i`'s lists for their places, when it is shown.
+  void ResizePaneLists(short i);
+  // The first layout while the window is still hidden, ahead of showing it, a pane at a time
+  // (pane 0's arranges the window): the shown lists take their size and draw for it, and the
+  // layout that shows them finds them so.
+  void LayOutAhead(short pane);
   SplitterGeometry SplitterInput() const;
   void PlaceWindow(HWND w, const TwipRect& r);
   void Form_Paint();

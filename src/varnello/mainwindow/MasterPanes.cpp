@@ -117,23 +117,21 @@ void Master::ArrangePanes2() {
   arrangement_ = std::move(a);
 }
 
-void Master::ResizeShownLists(bool markedOnly) {
+void Master::ResizePaneLists(short i) {
+  const PaneRecord& p = Panes[i];
+  if (p.Status != 0 || !p.Loaded) return;
   const zenlo::Orient orient = Options.Layout == 0 ? zenlo::vertical : zenlo::horizontal;
-  for (short i = 0; i < kPaneCount; ++i) {
-    const PaneRecord& p = Panes[i];
-    if ((markedOnly && !p.NeedsResize) || p.Status != 0 || !p.Loaded) continue;
-    if (p.MainListFits)
-      if (PaneList* l = List(i)) l->ResizeControl(orient);
-    if (p.ChildListFits)
-      if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
-  }
+  if (p.MainListFits)
+    if (PaneList* l = List(i)) l->ResizeControl(orient);
+  if (p.ChildListFits)
+    if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
 }
 
-void Master::LayOutAhead() {
+void Master::LayOutAhead(short pane) {
   // A maximised window learns its size only as it shows.
   if (!Handle() || StartMaximised) return;
-  ArrangePanes2();
-  ResizeShownLists(false);
+  if (pane == 0) ArrangePanes2();
+  ResizePaneLists(pane);
 }
 
 void Master::ResizeForm(bool DoSkip) {
@@ -209,7 +207,8 @@ void Master::ResizeForm(bool DoSkip) {
     }
   }
   ArrangePanes2();
-  ResizeShownLists(true);
+  for (short i = 0; i < kPaneCount; ++i)
+    if (Panes[i].NeedsResize) ResizePaneLists(i);
   for (short i = 0; i < kPaneCount; ++i) {
     const PaneRecord& p = Panes[i];
     if (!p.NeedsResize || p.Status != 0 || !p.Loaded) continue;

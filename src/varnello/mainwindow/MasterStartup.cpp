@@ -117,6 +117,11 @@ void Master::RunStartupPhase(int phase) {
     LoadStartPane(static_cast<short>(phase - P::kFirstPane));
     return;
   }
+  if (phase >= P::kFirstLayout && phase < P::kFirstLayout + kPaneCount) {
+    // At load the layout waits for the window to show.
+    if (splash_ == &ahead_) LayOutAhead(static_cast<short>(phase - P::kFirstLayout));
+    return;
+  }
   switch (phase) {
     case P::kParts:
       ResizeAllowed = true;
@@ -163,10 +168,6 @@ void Master::RunStartupPhase(int phase) {
       break;
     case P::kSkinAnnounced:
       Status(L"loading skin...");
-      break;
-    case P::kLayout:
-      // At load the layout waits for the window to show.
-      if (splash_ == &ahead_) LayOutAhead();
       break;
     case P::kRunMarker:
       Status(L"storing start up information...");

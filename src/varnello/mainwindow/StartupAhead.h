@@ -30,8 +30,8 @@ class StartupAhead final : public StartupReporter {
     kLastSettings,  // program defaults, the settings file and the skin
     kFirstPane,     // pane 0's set-up, then one phase for each of panes 1 to 4
     kSkinAnnounced = kFirstPane + 5,
-    kLayout,        // ahead only: the hidden window's first layout
-    kRunMarker,     // writes the running marker: from here on the phases run at load only
+    kFirstLayout,   // ahead only: the hidden window's first layout, a phase a pane
+    kRunMarker = kFirstLayout + 5,  // writes the running marker: from here on at load only
     kViews,
     kFinish,
     kCount,
