@@ -564,6 +564,7 @@ void Master::Form_Unload() {
   UnloadAllForms();
   help_.reset();
   tip_.reset();
+  tipAhead_.reset();
   updates_.reset();
   unloaded_ = true;
   if (OnUnloaded) OnUnloaded();

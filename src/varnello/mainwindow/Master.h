@@ -201,6 +201,9 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   HelpForm* Help() const;  // while open
   // The tip of the day; SkipCheck shows it even when tips at start-up are off.
   void ShowTip(bool SkipCheck = false);
+  // The start-up's tip, made hidden ahead of the hand-over that shows it (none when tips at
+  // start-up are off).
+  void MakeTipAhead();
   TipForm* Tip() const;  // while open
   // Back from the tray, maximised when it was.
   void RestoreWindow();
@@ -429,6 +432,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // InitializePaneSet's work once both lists exist.
   void SetUpPaneSet(short index, PaneList& tree, PaneList& listing);
   void Form_Resize();
+  std::unique_ptr<TipForm> MakeTip(bool SkipCheck);
   // Lays out pane `i`'s lists for their places, when it is shown.
   void ResizePaneLists(short i);
   // The first layout while the window is still hidden, ahead of showing it, a pane at a time
@@ -502,6 +506,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   std::unique_ptr<UpdateCheck> updates_;
   std::unique_ptr<HelpForm> help_;
   std::unique_ptr<TipForm> tip_;
+  std::unique_ptr<TipForm> tipAhead_;  // the start-up's tip, made while the splash played
   varnello::Skins skins_{*this};
   std::unique_ptr<frmOptions> optionsForm_;
 };

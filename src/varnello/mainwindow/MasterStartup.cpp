@@ -169,6 +169,10 @@ void Master::RunStartupPhase(int phase) {
     case P::kSkinAnnounced:
       Status(L"loading skin...");
       break;
+    case P::kTip:
+      // The hand-over makes it when it was not made ahead.
+      if (splash_ == &ahead_) MakeTipAhead();
+      break;
     case P::kRunMarker:
       Status(L"storing start up information...");
       PlaceRunFile();

@@ -31,7 +31,8 @@ class StartupAhead final : public StartupReporter {
     kFirstPane,     // pane 0's set-up, then one phase for each of panes 1 to 4
     kSkinAnnounced = kFirstPane + 5,
     kFirstLayout,   // ahead only: the hidden window's first layout, a phase a pane
-    kRunMarker = kFirstLayout + 5,  // writes the running marker: from here on at load only
+    kTip = kFirstLayout + 5,  // ahead only: the tip the hand-over shows, made hidden
+    kRunMarker,     // writes the running marker: from here on the phases run at load only
     kViews,
     kFinish,
     kCount,
