@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/PaneRecords.h"
 #include "mainwindow/StartupReporter.h"
 
 namespace varnello {
@@ -25,14 +26,14 @@ class StartupAhead final : public StartupReporter {
  public:
   // The phases the window's start-up runs in order; those before kFirstAtLoad may run ahead.
   enum Phase : int {
-    kParts,         // menus, pictures, environment, toolbar and properties
-    kShutDownCheck, // asks when a running marker is found: runs ahead only without one
-    kLastSettings,  // program defaults, the settings file and the skin
-    kFirstPane,     // pane 0's set-up, then one phase for each of panes 1 to 4
-    kSkinAnnounced = kFirstPane + 5,
-    kFirstLayout,   // ahead only: the hidden window's first layout, a phase a pane
-    kTip = kFirstLayout + 5,  // ahead only: the tip the hand-over shows, made hidden
-    kRunMarker,     // writes the running marker: from here on the phases run at load only
+    kParts,          // menus, pictures, environment, toolbar and properties
+    kShutDownCheck,  // asks when a running marker is found: runs ahead only without one
+    kLastSettings,   // program defaults, the settings file and the skin
+    kFirstPane,      // pane 0's set-up, then one phase for each of the other panes
+    kSkinAnnounced = kFirstPane + kPaneCount,
+    kFirstLayout,    // ahead only: the hidden window's first layout, a phase a pane
+    kTip = kFirstLayout + kPaneCount,  // ahead only: the tip the hand-over shows, made hidden
+    kRunMarker,      // writes the running marker: from here on the phases run at load only
     kViews,
     kFinish,
     kCount,
