@@ -1,6 +1,8 @@
 // The main window's start-up phases, its failure message and the program defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MasterFixture.h"
 #include "commands/MainMenu.h"
 #include "mainwindow/OsVersion.h"
@@ -207,6 +209,97 @@ TEST_F(MasterTest, EveryPaneHiddenStillShowsPaneZero) {
   EXPECT_EQ(master->Panes[0].Status, 1);
   EXPECT_EQ(master->Options.StartPane, 2);
   EXPECT_EQ(master->Options.ActivePane, 2);
+}
+
+// The phases the start-up may run while the splash plays, run as its idle ticks run them.
+void LoadAhead(varnello::Master& m) {
+  for (int calls = 0; m.LoadAhead(); ++calls) ASSERT_LT(calls, 100) << "never ends";
+}
+
+const char kRoxy[] = "\"SkinName\",\"roxy\",0,0,0,0\r\n";
+
+TEST_F(MasterTest, PhasesRunAheadAreAnnouncedAtLoadAndTheMarkerWaitsForIt) {
+  dir.Write(L"user.usr", kRoxy);
+  LoadAhead(*master);
+  // The settings were read and the panes set up, out of sight and announced to no one.
+  EXPECT_EQ(master->Options.SkinName, L"ROXY");
+  EXPECT_TRUE(master->Panes[0].Loaded);
+  EXPECT_TRUE(master->Panes[1].Loaded);
+  EXPECT_FALSE(IsWindowVisible(master->Handle()));
+  EXPECT_TRUE(reporter.Statuses.empty());
+  EXPECT_FALSE(dir.Exists(L"run.txt"));
+  EXPECT_FALSE(master->AheadStale());
+  StartUp();
+  EXPECT_EQ(reporter.Statuses, kPhases);
+  EXPECT_TRUE(dir.Exists(L"run.txt"));
+  EXPECT_EQ(master->Options.SkinName, L"ROXY");
+}
+
+TEST(StartupAhead, WhatChangedSinceMakesItStale) {
+  struct Case {
+    const char* name;
+    bool settingsBefore;
+    std::function<void(vtest::TempDir&)> change;
+    bool stale;
+  } cases[] = {
+      {"nothing", true, [](vtest::TempDir&) {}, false},
+      {"no settings, none since", false, [](vtest::TempDir&) {}, false},
+      {"settings deleted, as the reset question's Yes does", true,
+       [](vtest::TempDir& d) { DeleteFileW(d.File(L"user.usr").c_str()); }, true},
+      {"settings written since", true,
+       [](vtest::TempDir& d) { d.Write(L"user.usr", "\"SkinName\",\"Cloud 9\",0,0,0,0\r\n"); },
+       true},
+      {"settings where there were none", false,
+       [](vtest::TempDir& d) { d.Write(L"user.usr", kRoxy); }, true},
+      {"a running marker since", true, [](vtest::TempDir& d) { d.Write(L"run.txt", ""); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtest::TempDir dir;
+    vtest::RecordingFactory lists;
+    varnello::Master master(vtest::WithShippedSkins(dir.Path()), lists);
+    if (c.settingsBefore) dir.Write(L"user.usr", kRoxy);
+    LoadAhead(master);
+    ASSERT_TRUE(master.Panes[0].Loaded);
+    c.change(dir);
+    EXPECT_EQ(master.AheadStale(), c.stale);
+  }
+}
+
+TEST(StartupAhead, WhatAsksOrSaysSomethingWaitsForTheLoad) {
+  // A running marker's question is the start-up's own: nothing is read before it is asked.
+  {
+    vtest::TempDir dir;
+    vtest::RecordingFactory lists;
+    vtest::Reporter reporter;
+    varnello::Master master(vtest::WithShippedSkins(dir.Path()), lists);
+    dir.Write(L"run.txt", "");
+    dir.Write(L"user.usr", kRoxy);
+    BoxAnswers none({});
+    LoadAhead(master);
+    EXPECT_TRUE(none.Seen.empty());
+    EXPECT_FALSE(master.Panes[0].Loaded);
+    EXPECT_FALSE(master.AheadStale());
+    BoxAnswers yes({BoxAnswers::Press(2)});
+    master.Form_Load(reporter);
+    ASSERT_EQ(yes.Seen.size(), 1u);
+    EXPECT_TRUE(reporter.Loaded);
+    EXPECT_EQ(reporter.Statuses, kPhases);
+    EXPECT_FALSE(dir.Exists(L"user.usr"));
+    EXPECT_EQ(master.Options.SkinName, L"CLOUD 9");
+  }
+  // A phase with something to say stops there, silent; the start-up runs again on a new
+  // window and says it in its phase.
+  {
+    vtest::TempDir dir;
+    vtest::RecordingFactory lists;
+    varnello::Master master(vtest::WithShippedSkins(dir.Path()), lists);
+    dir.Write(L"user.usr", "\"SkinName\",\"no such skin\",0,0,0,0\r\n");
+    BoxAnswers none({});
+    LoadAhead(master);
+    EXPECT_TRUE(none.Seen.empty());
+    EXPECT_TRUE(master.AheadStale());
+  }
 }
 
 TEST(OsVersion, OldSystemsAndNullTrimming) {

@@ -141,6 +141,24 @@ TEST_F(TipTest, TheMainWindowShowsTheShippedTips) {
   EXPECT_NE(master->Help(), nullptr);
 }
 
+// The start-up makes its tip while the splash plays, out of sight, and the hand-over shows that
+// one: a first run's first tip.
+TEST_F(TipTest, TheStartUpsTipIsMadeOutOfSightAndShownAtTheHandOver) {
+  master->UserStoreName = kStore;
+  while (master->LoadAhead()) {
+  }
+  EXPECT_EQ(master->Tip(), nullptr);
+  const HWND early = FindWindowW(nullptr, L"Tip of the Day");
+  EXPECT_TRUE(!early || !IsWindowVisible(early));
+  StartUp();
+  master->ShowTip(false);
+  TipForm* tip = master->Tip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tip->Handle()));
+  ASSERT_FALSE(tip->Tips().empty());
+  EXPECT_EQ(tip->TipText(), tip->Tips()[0]);
+}
+
 // Enter presses the button that has the focus, as a click would; on the check box or the form
 // it is OK. Esc is OK everywhere.
 TEST_F(TipTest, EnterPressesTheFocusedButton) {

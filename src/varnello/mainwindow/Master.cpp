@@ -19,7 +19,6 @@ namespace varnello {
 namespace {
 
 constexpr COLORREF kSeparatorColour = RGB(0, 0, 0);
-const wchar_t kSupportAddress[] = L"support@varnello.example";
 
 // Paths past 49 characters show as their first 3, "..." and their last 44.
 std::wstring ShortDisplay(const std::wstring& text) {
@@ -90,87 +89,6 @@ void Master::CreateWindowAndMenu() {
                             L"Tahoma"));
 }
 
-bool Master::MakeNextPart() {
-  constexpr int kParts = 4;
-  // A window that could not be made gets no parts.
-  if (!Handle() || partsMade_ >= kParts) return false;
-  switch (partsMade_++) {
-    case 0:
-      toolbar_.Create(Handle());
-      AddMainToolbarButtons(toolbar_);
-      trayMenu_ = CreateTrayMenu();
-      toolbar_.ButtonClick = [this](const std::wstring& key) { Toolbar1_ButtonClick(key); };
-      RegisterCommands();
-      currentPath_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_READONLY |
-                                     ES_AUTOHSCROLL, 0, 0, 0, 0, Handle(), nullptr, nullptr,
-                                     nullptr);
-      SendMessageW(currentPath_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.Get()), FALSE);
-      command_.Create(Handle(), 200, 200);
-      command_.SetVisible(false);
-      break;
-    case 1:
-      for (short i = 0; i < kPaneCount; ++i) {
-        titleBars_[i] = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_READONLY | ES_AUTOHSCROLL,
-                                        0, 0, 0, 0, Handle(), nullptr, nullptr, nullptr);
-        SendMessageW(titleBars_[i], WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.Get()), FALSE);
-        HookTitleBar(titleBars_[i], i);
-      }
-      txtFocus_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_READONLY, 0, 0, 0,
-                                  0, Handle(), nullptr, nullptr, nullptr);
-      chrome_.Create(Handle(), uiFont_.Get());
-      // The title button is pressed and clicked like its title bar.
-      for (short i = 0; i < kPaneCount; ++i) HookTitleBar(chrome_.TitleButton(i), i);
-      RegisterForm(L"Master", Handle());
-      keyPreview_ = std::make_unique<KeyPreview>([this](const MSG& m) { PreviewKey(m); });
-      keyPreview_->OnMouse = [this](const MSG& m) { return PreviewMouse(m); };
-      break;
-    case 2:
-      // Pane 0's pair belongs to the window from the start.
-      trees_[0] = factory_.Create(0, Handle(), *this);
-      break;
-    default:
-      listings_[0] = factory_.Create(100, Handle(), *this);
-      break;
-  }
-  return true;
-}
-
-void Master::MakeListAhead(short index) {
-  const short pane = index >= 100 ? static_cast<short>(index - 100) : index;
-  // Pane 0's pair is one of the window's own parts.
-  if (pane <= 0 || pane >= kPaneCount || !Handle()) return;
-  std::unique_ptr<PaneList>& slot = index >= 100 ? listings_[pane] : trees_[pane];
-  if (slot) return;
-  try {
-    slot = factory_.Create(index, Handle(), *this);
-  } catch (...) {
-    slot.reset();
-  }
-  // Out of sight until its pane is set up and laid out (or opened, if it starts hidden).
-  if (slot && slot->Window()) ShowWindow(slot->Window(), SW_HIDE);
-}
-
-void Master::MakeImagesAhead() {
-  if (images_.Handle() || imagesFailed_) return;
-  try {
-    imagesFailed_ = !BuildMainImages(images_);
-    // The menu's pictures as the phases give them; one that cannot attach leaves it to them.
-    if (imagesFailed_ || !menuIcons_.Attach(Handle())) return;
-    menuIcons_.SetUseMenuColour(true);
-    menuIcons_.SetImageList(&images_);
-    menuIcons_.SetImages(MenuPictureIndexes());
-    menuPicturesAhead_ = true;
-  } catch (...) {
-    imagesFailed_ = true;
-  }
-}
-
-std::vector<std::pair<UINT, int>> Master::MenuPictureIndexes() const {
-  std::vector<std::pair<UINT, int>> pictures;
-  for (const auto& [id, key] : MenuPictures()) pictures.emplace_back(id, images_.IndexOf(key));
-  return pictures;
-}
-
 PaneList* Master::List(short index) const {
   if (index >= 0 && index < kPaneCount) return trees_[index].get();
   if (index >= 100 && index < 100 + kPaneCount) return listings_[index - 100].get();
@@ -182,197 +100,6 @@ std::wstring Master::TitleBarText(short pane) const {
 }
 std::wstring Master::CurrentPathText() const { return GetText(currentPath_); }
 std::wstring Master::CommandText() const { return command_.Text(); }
-
-// ---------------------------------------------------------------------------------------------
-// Start-up
-
-void Master::Status(const std::wstring& text) {
-  if (splash_) splash_->SetStatus(text);
-}
-
-void Master::Form_Load(StartupReporter& splash) {
-  // What was not made ahead is made now, as the constructor would have.
-  while (MakeNextPart()) {
-  }
-  splash_ = &splash;
-  ResizeAllowed = true;
-  FirstResize = true;
-  UseShellVerbs = 1;
-  MenuIconsFailed = false;
-  try {
-    Status(L"setting up menus...");
-    Status(L"creating menu links...");
-    // Attached ahead, it keeps the pictures it was given; giving them again draws nothing.
-    if (!menuPicturesAhead_ && !menuIcons_.Attach(Handle())) MenuIconsFailed = true;
-    if (!MenuIconsFailed) {
-      Status(L"assigning images...");
-      menuIcons_.SetUseMenuColour(true);
-      if (imagesFailed_ || (!images_.Handle() && !BuildMainImages(images_)))
-        throw tk::RuntimeError(7, L"The program's pictures could not be made.");
-      menuIcons_.SetImageList(&images_);
-      menuIcons_.SetImages(MenuPictureIndexes());
-    }
-    Status(L"detecting environment...");
-    if (IsWin95()) OSName = L"Windows 95", OldWindows = true;
-    if (IsWin98()) OSName = L"Windows 98", OldWindows = true;
-    if (IsWinME()) OSName = L"Windows Me", OldWindows = true;
-    Status(L"creating toolbars...");
-    SetToolbarIcons();
-    Status(L"setting intial properties...");
-    SetControlProperties();
-    Status(L"checking for proper shut down...");
-    if (GetFileAttributesW(tk::LongPathForm(Places().RunMarker()).c_str()) !=
-        INVALID_FILE_ATTRIBUTES) {
-      std::wstring text =
-          L"It appears as though Varnello did not shut down properly or another copy is "
-          L"already running.\r\n\r\nDo you want to reset to all of Varnello's default settings?";
-      Message(text, 1, L"");
-      if (MsgBoxAnswer == L"YES")
-        DeleteFileW(tk::LongPathForm(Places().SettingsFile()).c_str());
-    }
-    Status(L"getting last settings used...");
-    LoadLastSettings();
-    Status(L"storing start up information...");
-    PlaceRunFile();
-    Status(L"preparing initial views...");
-    for (short i = 0; i < kPaneCount; ++i) {
-      ShowWindow(titleBars_[i], SW_HIDE);
-      if (Panes[i].Loaded) {
-        if (HWND w = List(i)->Window()) ShowWindow(w, SW_HIDE);
-        if (HWND w = List(static_cast<short>(i + 100))->Window()) ShowWindow(w, SW_HIDE);
-      }
-    }
-    ShowWindow(toolbar_.Handle(), SW_HIDE);
-    RedrawWindow(toolbar_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    ShowWindow(toolbar_.Handle(), SW_SHOW);
-    Status(L"getting mouse information...");
-    Options.ClickedPane = Options.StartPane;
-    Status(L"highlighting active list...");
-    HighlightActiveList(false);
-    ResizeAllowed = true;
-    splash.SetLoadedFlag();
-  } catch (...) {
-    std::wstring text =
-        L"An error has occurred while starting Varnello.\r\n\r\nThe error occurred during this "
-        L"stage: " +
-        splash.Status() + L"\r\n\r\nPlease send an e-mail to " + kSupportAddress +
-        L" regarding possible fixes to this issue and quote error number: VR0101. Varnello "
-        L"must now close.";
-    Message(text, 0, L"");
-    splash.SetShutDown();
-  }
-  splash_ = nullptr;
-}
-
-void Master::PlaceRunFile() {
-  HANDLE file = CreateFileW(tk::LongPathForm(Places().RunMarker()).c_str(), GENERIC_WRITE, 0,
-                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    throw tk::RuntimeError(75, L"Path/File access error");
-  CloseHandle(file);
-}
-
-void Master::SetToolbarIcons() {
-  if (imagesFailed_ || (!images_.Handle() && !BuildMainImages(images_)))
-    throw tk::RuntimeError(7, L"The program's pictures could not be made.");
-  toolbar_.SetImageList(images_);
-  for (const auto& [button, image] : ToolbarPictures()) {
-    const int index = images_.IndexOf(image);
-    if (index < 0 || !toolbar_.HasButton(button))
-      throw tk::RuntimeError(35601, L"Element not found");
-    toolbar_.SetImage(button, index);
-  }
-}
-
-void Master::SetControlProperties() {
-  try {
-    background_.Reset(CreateSolidBrush(Skin.ColorProgramBackground));
-    SplitterThickness = 60;
-    CommandLineBoxHeight = 335;
-    for (HWND w :
-         {chrome_.LineVert(), chrome_.LineHorz(), chrome_.LineVert2(), chrome_.LineHorz2()})
-      if (w) ShowWindow(w, SW_HIDE);
-    layoutValues_.PaneAreaTop = 410;
-    KeyRearmed = true;
-    copyCursor_ = LoadCursorW(GetModuleHandleW(nullptr), L"CURCOPY");
-    if (!copyCursor_)
-      throw tk::RuntimeError(326, L"Resource with identifier 'curcopy' not found");
-  } catch (const tk::RuntimeError& e) {
-    std::wstring text = L"A error occurred while setting up the initial form properties.";
-    Message(text, 0, L"", e.Info().Number, e.Info().Description);
-  }
-}
-
-void Master::LoadLastSettings() {
-  Status(L"getting program defaults...");
-  for (short i = 0; i < kPaneCount; ++i) {
-    const bool loaded = Panes[i].Loaded;  // a pane's lists live as long as the window
-    Panes[i] = DefaultPaneRecords()[i];
-    Panes[i].Loaded = loaded;
-  }
-  Options = ProgramOptions{};
-  SetMenuCheck(menu_, mnuCompareDate, true);
-  SetMenuCheck(menu_, mnuCompareSize, true);
-  toolbar_.SetValue(L"compare_size", true);
-  toolbar_.SetValue(L"compare_date", true);
-  if (!MenuIconsFailed) menuIcons_.SetImage(mnuOrientation, images_.IndexOf(L"layouthorizontal"));
-  toolbar_.SetValue(L"layoutvertical", false);
-  toolbar_.SetValue(L"layouthorizontal", true);
-  SetMenuCheck(menu_, mnuHidden, false);
-  SetMenuCheck(menu_, mnuSystem, false);
-  SetMenuCheck(menu_, mnuCommandOff, true);
-  SetMenuCheck(menu_, mnuCommandOn, false);
-  toolbar_.SetValue(L"showcommandline", false);
-  Options.ColorCodingOn = false;
-  toolbar_.SetValue(L"showcolor", false);
-  SetMenuCheck(menu_, mnuColorOn, false);
-  SetMenuCheck(menu_, mnuColorOff, true);
-  SetMenuCheck(menu_, mnuAutoExpandOn, false);
-  SetMenuCheck(menu_, mnuAutoExpandOff, true);
-  toolbar_.SetValue(L"layoutautoexpand", false);
-  for (short i = 0; i < kPaneCount; ++i) {
-    toolbar_.SetValue(PaneKey(i), i < 2);
-    SetMenuCheck(menu_, mnuPane0 + static_cast<UINT>(i), i < 2);
-  }
-
-  Status(L"loading initial pane defaults...");
-  short allPanes = -1;
-  settings_.CacheUserSettings(allPanes);
-  settings_.SettleShares();
-  MakeBookmarkDisplayPaths();
-
-  ChooseStartPane();
-
-  Status(L"arranging setup...");
-  Status(L"loading initial pane...");
-  LoadSkin(Options.SkinName);
-  InitializePaneSet(0);
-  for (short n = 1; n < kPaneCount; ++n) {
-    if (Panes[n].Status != 0) continue;
-    Status(L"loading pane " + std::to_wstring(n + 1) + L"...");
-    InitializePaneSet(n);
-  }
-  Status(L"loading skin...");
-}
-
-void Master::ChooseStartPane() {
-  // At least one pane is always open: with every pane hidden, pane 0 is shown.
-  if (LowestShownPane(Panes) < 0) {
-    Panes[0].Status = 0;
-    Options.ShownPaneCount = 1;
-    toolbar_.SetValue(PaneKey(0), true);
-    SetMenuCheck(menu_, mnuPane0, true);
-  }
-  Options.StartPane = LowestShownPane(Panes);
-  Options.ActivePane = Options.StartPane;
-}
-
-void Master::MakeBookmarkDisplayPaths() {
-  for (Bookmark& b : Options.BookMarks) {
-    const std::wstring& p = b.Path;
-    b.DisplayPath = p.size() > 100 ? p.substr(0, 10) + L"..." + p.substr(p.size() - 87) : p;
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Pane pairs
@@ -659,6 +386,13 @@ void Master::UnregisterForm(HWND window) {
 
 void Master::Message(std::wstring& strMessage, long VRbuttons, const std::wstring& FormOwner,
                      std::optional<long> ErrNum, const std::wstring& ErrDes) {
+  // A phase run ahead says nothing while the splash plays: the start-up runs it again, and
+  // says it then.
+  if (splash_ == &ahead_) {
+    ahead_.Break();
+    MsgBoxAnswer.clear();
+    return;
+  }
   try {
     HWND owner = Handle();
     if (!FormOwner.empty()) {
@@ -830,6 +564,7 @@ void Master::Form_Unload() {
   UnloadAllForms();
   help_.reset();
   tip_.reset();
+  tipAhead_.reset();
   updates_.reset();
   unloaded_ = true;
   if (OnUnloaded) OnUnloaded();

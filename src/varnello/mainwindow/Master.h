@@ -35,6 +35,7 @@
 #include "mainwindow/PaneShares.h"
 #include "mainwindow/SplitterDrag.h"
 #include "mainwindow/WindowResize.h"
+#include "mainwindow/StartupAhead.h"
 #include "mainwindow/StartupReporter.h"
 #include "mainwindow/TipOfDay.h"
 #include "mainwindow/TreeLevels.h"
@@ -68,6 +69,16 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // The program's pictures, and the menu's, ahead of the phases that use them; a failure is
   // theirs to report.
   void MakeImagesAhead();
+
+  // Runs the next start-up phases that may run before the splash's cycle ends, quietly: up to
+  // the last pane's set-up and the hidden window's first layout, and none once a running
+  // marker asks its question. False when none is left, or one failed or had something to say.
+  // Form_Load then announces the phases done and runs the rest.
+  bool LoadAhead();
+  // What the phases run ahead were made from has changed since (the reset question deleted the
+  // settings file, a running marker appeared), or one of them failed: the start-up must run on
+  // a new window.
+  bool AheadStale();
 
   // Form_Load: the start-up phases, reported to `splash`. Ends with the splash's LoadedFlag, or
   // after the start-up error message with its ShutDown.
@@ -194,6 +205,9 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   HelpForm* Help() const;  // while open
   // The tip of the day; SkipCheck shows it even when tips at start-up are off.
   void ShowTip(bool SkipCheck = false);
+  // The start-up's tip, made hidden ahead of the hand-over that shows it (none when tips at
+  // start-up are off).
+  void MakeTipAhead();
   TipForm* Tip() const;  // while open
   // Back from the tray, maximised when it was.
   void RestoreWindow();
@@ -405,6 +419,15 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   };
 
   void Status(const std::wstring& text);
+  // One start-up phase (StartupAhead::Phase), announced to splash_.
+  void RunStartupPhase(int phase);
+  // LoadAhead's work for one phase.
+  bool LoadAheadPhase();
+  bool RunMarkerFound();
+  // LoadLastSettings up to the panes: defaults, the settings file and the skin.
+  void ReadLastSettings();
+  // Sets up pane `n` at start-up: pane 0 always, the others when shown.
+  void LoadStartPane(short n);
   // The menu's pictures: each entry's command id and its index in the program's images.
   std::vector<std::pair<UINT, int>> MenuPictureIndexes() const;
   // Title bar presses and clicks come to TitleBar_MouseDown and TitleBar_Click.
@@ -413,6 +436,13 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // InitializePaneSet's work once both lists exist.
   void SetUpPaneSet(short index, PaneList& tree, PaneList& listing);
   void Form_Resize();
+  std::unique_ptr<TipForm> MakeTip(bool SkipCheck);
+  // Lays out pane `i`'s lists for their places, when it is shown.
+  void ResizePaneLists(short i);
+  // The first layout while the window is still hidden, ahead of showing it, a pane at a time
+  // (pane 0's arranges the window): the shown lists take their size and draw for it, and the
+  // layout that shows them finds them so.
+  void LayOutAhead(short pane);
   SplitterGeometry SplitterInput() const;
   void PlaceWindow(HWND w, const TwipRect& r);
   void Form_Paint();
@@ -422,7 +452,8 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
 
   std::wstring folder_;
   PaneListFactory& factory_;
-  StartupReporter* splash_ = nullptr;
+  StartupReporter* splash_ = nullptr;  // &ahead_ while a phase runs ahead
+  StartupAhead ahead_;
   std::array<std::unique_ptr<PaneList>, kPaneCount> trees_;
   std::array<std::unique_ptr<PaneList>, kPaneCount> listings_;
   std::array<HWND, kPaneCount> titleBars_{};
@@ -479,6 +510,7 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   std::unique_ptr<UpdateCheck> updates_;
   std::unique_ptr<HelpForm> help_;
   std::unique_ptr<TipForm> tip_;
+  std::unique_ptr<TipForm> tipAhead_;  // the start-up's tip, made while the splash played
   varnello::Skins skins_{*this};
   std::unique_ptr<frmOptions> optionsForm_;
 };

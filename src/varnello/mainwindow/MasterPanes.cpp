@@ -117,6 +117,23 @@ void Master::ArrangePanes2() {
   arrangement_ = std::move(a);
 }
 
+void Master::ResizePaneLists(short i) {
+  const PaneRecord& p = Panes[i];
+  if (p.Status != 0 || !p.Loaded) return;
+  const zenlo::Orient orient = Options.Layout == 0 ? zenlo::vertical : zenlo::horizontal;
+  if (p.MainListFits)
+    if (PaneList* l = List(i)) l->ResizeControl(orient);
+  if (p.ChildListFits)
+    if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
+}
+
+void Master::LayOutAhead(short pane) {
+  // A maximised window learns its size only as it shows.
+  if (!Handle() || StartMaximised) return;
+  if (pane == 0) ArrangePanes2();
+  ResizePaneLists(pane);
+}
+
 void Master::ResizeForm(bool DoSkip) {
   // Before the window was first shown there is nothing to lay out.
   if (!Handle() || !shown_) return;
@@ -190,15 +207,8 @@ void Master::ResizeForm(bool DoSkip) {
     }
   }
   ArrangePanes2();
-  const zenlo::Orient orient = Options.Layout == 0 ? zenlo::vertical : zenlo::horizontal;
-  for (short i = 0; i < kPaneCount; ++i) {
-    const PaneRecord& p = Panes[i];
-    if (!p.NeedsResize || p.Status != 0 || !p.Loaded) continue;
-    if (p.MainListFits)
-      if (PaneList* l = List(i)) l->ResizeControl(orient);
-    if (p.ChildListFits)
-      if (PaneList* l = List(static_cast<short>(i + 100))) l->ResizeControl(orient);
-  }
+  for (short i = 0; i < kPaneCount; ++i)
+    if (Panes[i].NeedsResize) ResizePaneLists(i);
   for (short i = 0; i < kPaneCount; ++i) {
     const PaneRecord& p = Panes[i];
     if (!p.NeedsResize || p.Status != 0 || !p.Loaded) continue;

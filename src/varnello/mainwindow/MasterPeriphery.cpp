@@ -56,12 +56,29 @@ void Master::ShowTip(bool SkipCheck) {
     SetForegroundWindow(open->Handle());
     return;
   }
-  // Asked for from the menu, the tip stands over the main window.
-  tip_ = std::make_unique<TipForm>(TipForm::Setup{folder_, UserStoreName, Options.FirstRun,
-                                                  [this] { OpenHelp(); },
-                                                  SkipCheck ? Handle() : nullptr});
-  tip_->SkipCheck = SkipCheck;
+  // The start-up's tip may have been made while the splash played.
+  if (!SkipCheck && tipAhead_) {
+    tip_ = std::move(tipAhead_);
+    tip_->Show();
+    return;
+  }
+  tip_ = MakeTip(SkipCheck);
   if (!tip_->Form_Load()) tip_.reset();
+}
+
+std::unique_ptr<TipForm> Master::MakeTip(bool SkipCheck) {
+  // Asked for from the menu, the tip stands over the main window.
+  auto tip = std::make_unique<TipForm>(TipForm::Setup{folder_, UserStoreName, Options.FirstRun,
+                                                      [this] { OpenHelp(); },
+                                                      SkipCheck ? Handle() : nullptr});
+  tip->SkipCheck = SkipCheck;
+  return tip;
+}
+
+void Master::MakeTipAhead() {
+  if (tipAhead_ || Tip()) return;
+  auto tip = MakeTip(false);
+  if (tip->Load()) tipAhead_ = std::move(tip);
 }
 
 void Master::RestoreWindow() {

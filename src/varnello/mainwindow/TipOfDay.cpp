@@ -37,6 +37,12 @@ RECT TipTextRect() { return Twips(120 + 180, 120 + 840, 3255, 1635); }
 TipForm::~TipForm() { Destroy(); }
 
 bool TipForm::Form_Load() {
+  if (!Load()) return false;
+  Show();
+  return true;
+}
+
+bool TipForm::Load() {
   const long showAtStartup = ReadUserNumber(setup_.StoreName, kSection, kShowTips, 1);
   if (!SkipCheck && showAtStartup == 0) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -59,10 +65,13 @@ bool TipForm::Form_Load() {
                L"file named " + kTipFile + L" using NotePad with 1 tip per line. Then place it in "
                L"the same directory as the application. ";
   }
+  return true;
+}
+
+void TipForm::Show() {
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(ok_);
-  return true;
 }
 
 void TipForm::CreateControls() {

@@ -33,6 +33,9 @@ class TipForm final : public tk::ModelessForm {
   bool SkipCheck = false;
   // Form_Load and show; false when the form unloaded itself at once.
   bool Form_Load();
+  // Form_Load's work without showing the form (the start-up makes its tip ahead, hidden).
+  bool Load();
+  void Show();
   bool LoadTips(const std::wstring& file);
   void DisplayCurrentTip();
   void DoNextTip();

@@ -116,9 +116,16 @@ void VarnelloApp::MakeMaster(bool inParts) {
   if (splash_) master_->RegisterForm(L"Splash", splash_->Handle());
 }
 
+void VarnelloApp::DropMaster() {
+  master_->SetTray(nullptr);
+  tray_.reset();
+  master_.reset();
+}
+
 bool VarnelloApp::PrepareMaster() {
-  // Once the libraries have loaded: the window and its parts, the pictures, then pane 1's
-  // lists: shown by default, it is the pane most starts set up after pane 0.
+  // Once the libraries have loaded: the window and its parts, the pictures, pane 1's lists
+  // (shown by default, it is the pane most starts set up after pane 0), then the start-up
+  // phases that may run before the cycle ends.
   if (warmUp_ && !warmUp_->Done()) return true;
   try {
     if (!master_) {
@@ -136,9 +143,10 @@ bool VarnelloApp::PrepareMaster() {
         return true;
       case 3:
         master_->MakeListAhead(101);
-        return false;
+        return true;
       default:
-        return false;
+        // Then the start-up itself, a phase a tick, as far as it may go before the cycle ends.
+        return master_->LoadAhead();
     }
   } catch (...) {
     return false;  // what is missing is made by the start-up itself
@@ -148,6 +156,9 @@ bool VarnelloApp::PrepareMaster() {
 void VarnelloApp::LoadMaster(StartupReporter& splash) {
   if (masterLoaded_) return;
   masterLoaded_ = true;
+  // Phases run ahead that no longer hold go with their window: the start-up runs whole on a
+  // new one.
+  if (master_ && master_->AheadStale()) DropMaster();
   if (!master_) MakeMaster(false);
   master_->Form_Load(splash);
 }

@@ -54,6 +54,8 @@ class VarnelloApp final : public SplashHost {
   void ShowAbout();
   // The main window with what it is connected to; with `inParts` only its window and menu.
   void MakeMaster(bool inParts);
+  // Lets the main window go before it was shown, with its tray icon.
+  void DropMaster();
 
   std::wstring folder_;
   SettingsLocation places_;  // decided once for the splash and the main window
