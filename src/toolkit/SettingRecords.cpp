@@ -11,56 +11,88 @@ namespace tk {
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+// The reader works on the file's bytes where a line is plain ASCII and on its wide text where
+// it is not; every test below is on ASCII characters, so both read a line the same.
+template <typename C>
+using View = std::basic_string_view<C>;
 
-bool SameAscii(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
+template <typename C>
+bool IsDigit(C c) {
+  return c >= '0' && c <= '9';
+}
+
+template <typename C>
+bool IsBlank(C c) {
+  return c == ' ' || c == '\t';
+}
+
+// Equal to `upper`, an ASCII text in capitals, without regard to ASCII case.
+template <typename C>
+bool SameAscii(View<C> a, std::string_view upper) {
+  if (a.size() != upper.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
-    if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
-    if (x != y) return false;
+    C x = a[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<C>(x - 32);
+    if (x != static_cast<C>(upper[i])) return false;
   }
   return true;
 }
 
-std::wstring_view TrimBlanks(std::wstring_view s) {
-  while (!s.empty() && (s.front() == L' ' || s.front() == L'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == L' ' || s.back() == L'\t')) s.remove_suffix(1);
+template <typename C>
+View<C> TrimBlanks(View<C> s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// A plain loop: the library's searches call out of line for every character they test.
+template <typename C>
+std::size_t FindChar(View<C> s, C c, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == c) return i;
+  return View<C>::npos;
 }
 
 // A number in plain or exponent form with "." as the point: sign, digits, point, digits,
 // exponent. nullopt for anything else, and for a real outside the double's range.
-std::optional<SettingValue> ParseNumber(std::wstring_view s) {
+template <typename C>
+bool HasNul(View<C> s) {
+  return FindChar(s, C(0), 0) != View<C>::npos;
+}
+
+template <typename C>
+std::optional<SettingValue> ParseNumber(View<C> s) {
   std::size_t i = 0;
-  std::string ascii;
-  if (i < s.size() && (s[i] == L'-' || s[i] == L'+')) {
-    if (s[i] == L'-') ascii += '-';
-    ++i;
-  }
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   std::size_t digits = 0;
   bool real = false;
-  while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++digits;
-  if (i < s.size() && s[i] == L'.') {
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
     real = true;
-    ascii += '.';
     ++i;
-    while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++digits;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == L'e' || s[i] == L'E')) {
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     real = true;
-    ascii += 'e';
     ++i;
-    if (i < s.size() && (s[i] == L'-' || s[i] == L'+')) ascii += static_cast<char>(s[i++]);
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++expDigits;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
     if (expDigits == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  const char* first = ascii.data();
-  const char* last = ascii.data() + ascii.size();
+  // The conversions take narrow text without a leading plus; short numbers stay on the stack.
+  char small[64];
+  std::string large;
+  char* first = small;
+  if (s.size() > sizeof small) {
+    large.resize(s.size());
+    first = large.data();
+  }
+  char* last = first;
+  for (std::size_t k = s[0] == '+' ? 1 : 0; k < s.size(); ++k)
+    *last++ = s[k] == 'E' ? 'e' : static_cast<char>(s[k]);
   if (!real) {
     std::int64_t v = 0;
     auto [p, ec] = std::from_chars(first, last, v);
@@ -72,18 +104,43 @@ std::optional<SettingValue> ParseNumber(std::wstring_view s) {
   return SettingValue::Real(d);
 }
 
-bool Storable(const std::wstring& text) {
-  return text.find_first_of(std::wstring_view(L"\"\r\n\0", 4)) == std::wstring::npos;
+// A text a line can hold has no double quote, CR, LF or NUL; `ascii` tells whether it is its
+// own UTF-8.
+bool Storable(std::wstring_view text, bool& ascii) {
+  wchar_t any = 0;
+  for (const wchar_t c : text) {
+    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) return false;
+    any |= c;
+  }
+  ascii = (any & ~static_cast<wchar_t>(0x7F)) == 0;
+  return true;
 }
 
-// UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
-void DecodeLine(std::string_view bytes, std::wstring& out) {
-  // Most lines are plain ASCII, the same in UTF-8 and every ANSI code page: widened here
-  // without two conversion calls per line, into a buffer the next line reuses.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-    out.assign(bytes.begin(), bytes.end());
-    return;
+bool Storable(std::wstring_view text) {
+  bool ascii;
+  return Storable(text, ascii);
+}
+
+// A text in its quotes appended to `out` as UTF-8; false (and `out` unchanged) when a line
+// cannot hold it.
+bool AppendQuoted(const std::wstring& text, std::string& out) {
+  bool ascii;
+  if (!Storable(text, ascii)) return false;
+  out += '"';
+  if (ascii) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (const wchar_t c : text) *to++ = static_cast<char>(c);
+  } else {
+    out += ToUtf8(text);  // a quote never splits a surrogate pair
   }
+  out += '"';
+  return true;
+}
+
+// A line that is not plain ASCII: UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
+void DecodeLine(std::string_view bytes, std::wstring& out) {
   if (auto utf8 = WideOfUtf8(bytes))
     out = std::move(*utf8);
   else
@@ -138,7 +195,7 @@ std::optional<double> SettingValue::AsReal() const {
     case Kind::Truth:
       return truth_ ? -1.0 : 0.0;
     case Kind::Text: {
-      auto n = ParseNumber(TrimBlanks(text_));
+      auto n = ParseNumber(TrimBlanks(std::wstring_view(text_)));
       return n ? n->AsReal() : std::nullopt;
     }
     case Kind::Null:
@@ -155,7 +212,7 @@ std::optional<std::int32_t> SettingValue::AsWhole() const {
     return static_cast<std::int32_t>(whole_);
   }
   if (kind_ == Kind::Text) {
-    auto n = ParseNumber(TrimBlanks(text_));
+    auto n = ParseNumber(TrimBlanks(std::wstring_view(text_)));
     return n ? n->AsWhole() : std::nullopt;
   }
   auto r = AsReal();
@@ -178,9 +235,9 @@ std::optional<bool> SettingValue::AsTruth() const {
     case Kind::Empty:
       return false;
     case Kind::Text: {
-      const std::wstring_view t = TrimBlanks(text_);
-      if (SameAscii(t, L"True")) return true;
-      if (SameAscii(t, L"False")) return false;
+      const std::wstring_view t = TrimBlanks(std::wstring_view(text_));
+      if (SameAscii(t, "TRUE")) return true;
+      if (SameAscii(t, "FALSE")) return false;
       break;
     }
     default:
@@ -214,6 +271,21 @@ std::optional<std::wstring> SettingValue::Format() const {
   return field;
 }
 
+namespace {
+
+// A number's field as narrow text in `buf`; its end, or nullptr where Format has none.
+char* NumberField(SettingValue::Kind kind, std::int64_t whole, double real, bool single,
+                  char (&buf)[64]) {
+  if (kind == SettingValue::Kind::Real && !std::isfinite(real)) return nullptr;
+  auto [p, ec] = kind == SettingValue::Kind::Whole
+                     ? std::to_chars(buf, buf + sizeof buf, whole)
+                 : single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(real))
+                          : std::to_chars(buf, buf + sizeof buf, real);
+  return ec == std::errc() ? p : nullptr;
+}
+
+}  // namespace
+
 bool SettingValue::AppendTo(std::wstring& line) const {
   switch (kind_) {
     case Kind::Null:
@@ -232,13 +304,34 @@ bool SettingValue::AppendTo(std::wstring& line) const {
       return true;
     case Kind::Whole:
     case Kind::Real: {
-      if (kind_ == Kind::Real && !std::isfinite(real_)) return false;
       char buf[64];
-      auto [p, ec] = kind_ == Kind::Whole ? std::to_chars(buf, buf + sizeof buf, whole_)
-                     : single_            ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(real_))
-                                          : std::to_chars(buf, buf + sizeof buf, real_);
-      if (ec != std::errc()) return false;
-      line.append(buf, p);
+      char* end = NumberField(kind_, whole_, real_, single_, buf);
+      if (!end) return false;
+      line.append(buf, end);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SettingValue::AppendTo(std::string& utf8) const {
+  switch (kind_) {
+    case Kind::Null:
+      utf8 += "#NULL#";
+      return true;
+    case Kind::Empty:
+      return true;
+    case Kind::Truth:
+      utf8 += truth_ ? "#TRUE#" : "#FALSE#";
+      return true;
+    case Kind::Text:
+      return AppendQuoted(text_, utf8);
+    case Kind::Whole:
+    case Kind::Real: {
+      char buf[64];
+      char* end = NumberField(kind_, whole_, real_, single_, buf);
+      if (!end) return false;
+      utf8.append(buf, end);
       return true;
     }
   }
@@ -263,43 +356,43 @@ bool SettingValue::operator==(const SettingValue& o) const {
 
 namespace {
 
-// Reads one line into `record` (its values "no value" where the line ends early); false when
-// the line holds no record.
-bool ParseInto(std::wstring_view line, SettingRecord& record) {
-  if (line.find(L'\0') != std::wstring_view::npos) return false;
+// Reads one line, which holds no NUL, into `record` (its values "no value" where the line ends
+// early); false when the line holds no record.
+template <typename C>
+bool ParseInto(View<C> line, SettingRecord& record) {
   std::size_t i = 0;
   for (std::size_t field = 0;; ++field) {
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
     SettingValue value;
-    if (i < line.size() && line[i] == L'"') {
-      const std::size_t close = line.find(L'"', i + 1);
-      const std::size_t end = close == std::wstring_view::npos ? line.size() : close;
-      const std::wstring_view text = line.substr(i + 1, end - i - 1);
+    if (i < line.size() && line[i] == '"') {
+      const std::size_t close = FindChar(line, C('"'), i + 1);
+      const std::size_t end = close == View<C>::npos ? line.size() : close;
+      const View<C> text = line.substr(i + 1, end - i - 1);
       if (field == 0) {
-        record.Key.assign(text);
+        record.Key.assign(text.begin(), text.end());
       } else {
-        value = SettingValue::Text(std::wstring(text));
+        value = SettingValue::Text(std::wstring(text.begin(), text.end()));
       }
       // Anything between the closing quote and the next comma is not part of the value.
-      i = close == std::wstring_view::npos ? line.size() : line.find(L',', close);
-      if (i == std::wstring_view::npos) i = line.size();
+      i = close == View<C>::npos ? line.size() : FindChar(line, C(','), close);
+      if (i == View<C>::npos) i = line.size();
     } else {
-      std::size_t comma = line.find(L',', i);
-      if (comma == std::wstring_view::npos) comma = line.size();
-      const std::wstring_view token = TrimBlanks(line.substr(i, comma - i));
+      std::size_t comma = FindChar(line, C(','), i);
+      if (comma == View<C>::npos) comma = line.size();
+      const View<C> token = TrimBlanks(line.substr(i, comma - i));
       i = comma;
       if (token.empty())
         value = SettingValue::Empty();
-      else if (SameAscii(token, L"#TRUE#"))
+      else if (SameAscii(token, "#TRUE#"))
         value = SettingValue::Truth(true);
-      else if (SameAscii(token, L"#FALSE#"))
+      else if (SameAscii(token, "#FALSE#"))
         value = SettingValue::Truth(false);
-      else if (SameAscii(token, L"#NULL#"))
+      else if (SameAscii(token, "#NULL#"))
         value = SettingValue::Null();
       else if (auto n = ParseNumber(token))
         value = std::move(*n);
-      else if (token.find(L'"') == std::wstring_view::npos)
-        value = SettingValue::Text(std::wstring(token));
+      else if (FindChar(token, C('"'), 0) == View<C>::npos)
+        value = SettingValue::Text(std::wstring(token.begin(), token.end()));
       // A stray quote leaves the field without a value.
     }
     if (field > 0) {
@@ -319,7 +412,7 @@ bool ParseInto(std::wstring_view line, SettingRecord& record) {
 
 std::optional<SettingRecord> ParseSettingLine(std::wstring_view line) {
   SettingRecord record;
-  if (!ParseInto(line, record)) return std::nullopt;
+  if (HasNul(line) || !ParseInto(line, record)) return std::nullopt;
   return record;
 }
 
@@ -336,6 +429,18 @@ bool FormatInto(const SettingRecord& record, std::wstring& line) {
     line += L',';
     if (!v.AppendTo(line)) return false;
   }
+  return true;
+}
+
+// The same appended to the file's bytes; false (what it appended left behind) for a record no
+// line can hold.
+bool AppendRecord(const SettingRecord& record, std::string& out) {
+  if (record.Key.empty() || !AppendQuoted(record.Key, out)) return false;
+  for (const SettingValue& v : record.Values) {
+    out += ',';
+    if (!v.AppendTo(out)) return false;
+  }
+  out += "\r\n";
   return true;
 }
 
@@ -357,14 +462,28 @@ void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& rec
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   records.clear();
   records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  std::wstring line;
+  std::wstring wide;  // a line that is not ASCII, its buffer reused
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    if (end > start) {
-      DecodeLine(bytes.substr(start, end - start), line);
-      if (!ParseInto(line, records.emplace_back())) records.pop_back();
+    // The line's end, whether it is plain ASCII and whether it holds a NUL, in one pass.
+    std::size_t end = start;
+    unsigned char any = 0;
+    bool nul = false;
+    for (; end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n'; ++end) {
+      any |= static_cast<unsigned char>(bytes[end]);
+      nul |= bytes[end] == 0;
+    }
+    if (end > start && !nul) {
+      const std::string_view line = bytes.substr(start, end - start);
+      SettingRecord& record = records.emplace_back();
+      bool read;
+      if (any < 0x80) {
+        read = ParseInto(line, record);
+      } else {
+        DecodeLine(line, wide);
+        read = !HasNul(std::wstring_view(wide)) && ParseInto(std::wstring_view(wide), record);
+      }
+      if (!read) records.pop_back();
     }
     start = end + 1;
   }
@@ -372,14 +491,10 @@ void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& rec
 
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records) {
   std::string out;
-  std::wstring text;  // one line at a time, its buffer reused
+  out.reserve(records.size() * 64);  // about a line's length: one block rather than many
   for (const SettingRecord& r : records) {
-    if (!FormatInto(r, text)) continue;
-    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
-      out.append(text.begin(), text.end());  // ASCII is its own UTF-8
-    else
-      out += ToUtf8(text);
-    out += "\r\n";
+    const std::size_t start = out.size();
+    if (!AppendRecord(r, out)) out.resize(start);
   }
   return out;
 }

@@ -42,6 +42,8 @@ class SettingValue {
   std::optional<std::wstring> Format() const;
   // Appends the field to `line`; false (and `line` unchanged) where Format has none.
   bool AppendTo(std::wstring& line) const;
+  // The same field appended to a file's bytes as UTF-8.
+  bool AppendTo(std::string& utf8) const;
 
   bool operator==(const SettingValue& o) const;
 
