@@ -14,26 +14,22 @@ namespace varnello {
 
 namespace {
 
+using namespace std::string_view_literals;
 using tk::SettingRecord;
 using tk::SettingValue;
 
 const SettingValue kZero = SettingValue::Whole(0);
 
-SettingRecord Record(const wchar_t* key, SettingValue a, SettingValue b = kZero,
-                     SettingValue c = kZero, SettingValue d = kZero, SettingValue e = kZero) {
-  return {key, {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e)}};
-}
-
 SettingValue Truth(bool v) { return SettingValue::Truth(v); }
 SettingValue Whole(std::int64_t v) { return SettingValue::Whole(v); }
-SettingValue Text(const std::wstring& v) { return SettingValue::Text(v); }
+SettingValue Text(std::wstring v) { return SettingValue::Text(std::move(v)); }
 SettingValue Single(float v) { return SettingValue::Real(v, true); }
 
-SettingValue FromVariant(const zenlo::Variant& v) {
+SettingValue FromVariant(zenlo::Variant&& v) {
   if (const auto* b = std::get_if<bool>(&v)) return Truth(*b);
   if (const auto* s = std::get_if<std::int16_t>(&v)) return Whole(*s);
   if (const auto* l = std::get_if<std::int32_t>(&v)) return Whole(*l);
-  if (const auto* t = std::get_if<std::wstring>(&v)) return Text(*t);
+  if (auto* t = std::get_if<std::wstring>(&v)) return Text(std::move(*t));
   return SettingValue::Null();
 }
 
@@ -67,10 +63,46 @@ bool NamesPane(const SettingValue& v, short pane) {
   return n && (*n == pane || *n == pane + 100);
 }
 
-const wchar_t* const kHeadingProperties[] = {L"key",      L"Width",   L"Index",  L"active",
-                                             L"MenuName", L"Caption", L"ToolTip"};
+// Made once: each of the 770 headings records of a save asks its list for one of them.
+const std::wstring kHeadingProperties[] = {L"key",      L"Width",   L"Index",  L"active",
+                                           L"MenuName", L"Caption", L"ToolTip"};
 
 }  // namespace
+
+// Writes records into a vector from its start, keeping the storage of the records it held
+// there: a save writes about the same records as the last one. Records past the last one
+// written go with the sink.
+class RecordSink {
+ public:
+  explicit RecordSink(std::vector<SettingRecord>& records) : records_(records) {}
+  ~RecordSink() {
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(used_), records_.end());
+  }
+  RecordSink(const RecordSink&) = delete;
+  RecordSink& operator=(const RecordSink&) = delete;
+
+  // The next record, as it was: the caller sets all of it.
+  SettingRecord& Next() {
+    if (used_ < records_.size()) return records_[used_++];
+    ++used_;
+    return records_.emplace_back();
+  }
+  void Put(const SettingRecord& record) { Next() = record; }
+  // The next record: `key` and the values given, the rest 0.
+  template <typename... Fields>
+  void Put(std::wstring_view key, Fields&&... fields) {
+    static_assert(sizeof...(Fields) >= 1 && sizeof...(Fields) <= 5);
+    SettingRecord& r = Next();
+    r.Key.assign(key);
+    std::size_t k = 0;
+    ((r.Values[k++] = std::forward<Fields>(fields)), ...);
+    for (; k < r.Values.size(); ++k) r.Values[k] = kZero;
+  }
+
+ private:
+  std::vector<SettingRecord>& records_;
+  std::size_t used_ = 0;
+};
 
 const SettingsLocation& SettingsStore::Location() {
   if (!location_) location_ = SettingsLocation::Locate(m_.ProgramFolder());
@@ -79,44 +111,45 @@ const SettingsLocation& SettingsStore::Location() {
 
 std::vector<SettingRecord> SettingsStore::SettingsRecords() const {
   std::vector<SettingRecord> out;
-  AppendSettingsRecords(out);
+  {
+    RecordSink sink(out);
+    WriteSettingsRecords(sink);
+  }
   return out;
 }
 
-void SettingsStore::AppendSettingsRecords(std::vector<SettingRecord>& out) const {
+void SettingsStore::WriteSettingsRecords(RecordSink& out) const {
   const ProgramOptions& o = m_.Options;
   HMENU menu = m_.MenuBar();
-  out.push_back(WindowPositionRecord(m_.Handle(), m_.HiddenShowsMaximised()));
-  out.push_back(Record(L"FolderFileListing",
-                       o.FolderFileListing.empty() ? kZero : Text(o.FolderFileListing)));
-  out.push_back(Record(L"SkipWin9XWarningPanes", Truth(o.SkipWin9XWarningPanes)));
-  out.push_back(Record(L"SkinName", Text(o.SkinName)));
-  out.push_back(Record(L"Layout", Whole(o.Layout)));
-  out.push_back(Record(L"CompareMode", Whole(o.CompareMode)));
-  out.push_back(Record(L"UseEnhancedMode", Truth(o.UseEnhancedMode)));
+  out.Put(WindowPositionRecord(m_.Handle(), m_.HiddenShowsMaximised()));
+  out.Put(L"FolderFileListing", o.FolderFileListing.empty() ? kZero : Text(o.FolderFileListing));
+  out.Put(L"SkipWin9XWarningPanes", Truth(o.SkipWin9XWarningPanes));
+  out.Put(L"SkinName", Text(o.SkinName));
+  out.Put(L"Layout", Whole(o.Layout));
+  out.Put(L"CompareMode", Whole(o.CompareMode));
+  out.Put(L"UseEnhancedMode", Truth(o.UseEnhancedMode));
   const bool commandLine = MenuChecked(menu, mnuCommandOn);
-  out.push_back(Record(L"ShowCommandLine", Truth(commandLine)));
-  out.push_back(Record(L"ShowColor", Truth(m_.ColorMenuOn())));
-  out.push_back(Record(L"ShowFileIcons", Truth(o.ShowFileIcons)));
-  out.push_back(Record(L"ShowFolderIcons", Truth(o.ShowFolderIcons)));
-  out.push_back(Record(L"FileCountMax", Whole(o.FileCountMax)));
-  out.push_back(Record(L"MinimizeToTaskBar", Truth(o.MinimizeToTaskBar)));
-  out.push_back(Record(L"TrackFoldChanges", Truth(o.TrackFoldChanges)));
-  out.push_back(Record(L"TrackFileChanges", Truth(o.TrackFileChanges)));
-  out.push_back(Record(L"TrackChime", Truth(o.TrackChime)));
-  out.push_back(Record(L"DefaultActionMove", Truth(o.DefaultActionMove)));
-  out.push_back(Record(L"IsFirstColorCodingOverMax", Truth(o.IsFirstColorCodingOverMax)));
-  out.push_back(Record(L"FirstColorEver", Truth(o.FirstColorEver)));
-  out.push_back(Record(L"ShowCommandLine", Truth(commandLine)));
-  out.push_back(Record(L"LayoutAutoExpand", Truth(MenuChecked(menu, mnuAutoExpandOn))));
-  out.push_back(Record(L"OnlineVersion", SettingValue::Real(o.OnlineVersion)));
+  out.Put(L"ShowCommandLine", Truth(commandLine));
+  out.Put(L"ShowColor", Truth(m_.ColorMenuOn()));
+  out.Put(L"ShowFileIcons", Truth(o.ShowFileIcons));
+  out.Put(L"ShowFolderIcons", Truth(o.ShowFolderIcons));
+  out.Put(L"FileCountMax", Whole(o.FileCountMax));
+  out.Put(L"MinimizeToTaskBar", Truth(o.MinimizeToTaskBar));
+  out.Put(L"TrackFoldChanges", Truth(o.TrackFoldChanges));
+  out.Put(L"TrackFileChanges", Truth(o.TrackFileChanges));
+  out.Put(L"TrackChime", Truth(o.TrackChime));
+  out.Put(L"DefaultActionMove", Truth(o.DefaultActionMove));
+  out.Put(L"IsFirstColorCodingOverMax", Truth(o.IsFirstColorCodingOverMax));
+  out.Put(L"FirstColorEver", Truth(o.FirstColorEver));
+  out.Put(L"ShowCommandLine", Truth(commandLine));
+  out.Put(L"LayoutAutoExpand", Truth(MenuChecked(menu, mnuAutoExpandOn)));
+  out.Put(L"OnlineVersion", SettingValue::Real(o.OnlineVersion));
 
   const PaneRecords& p = m_.Panes;
   auto paneRow = [&](const wchar_t* key, auto field) {
-    SettingRecord r;
+    SettingRecord& r = out.Next();
     r.Key = key;
     for (std::size_t k = 0; k < kPaneCount; ++k) r.Values[k] = field(p[k]);
-    out.push_back(std::move(r));
   };
   paneRow(L"PercentWidth", [](const PaneRecord& r) { return Single(r.PercentWidth); });
   paneRow(L"PercentHeight", [](const PaneRecord& r) { return Single(r.PercentHeight); });
@@ -131,58 +164,60 @@ void SettingsStore::AppendSettingsRecords(std::vector<SettingRecord>& out) const
   paneRow(L"HeightH", [](const PaneRecord& r) { return Whole(r.HeightH); });
   paneRow(L"Left", [](const PaneRecord& r) { return Whole(r.Left); });
 
-  out.push_back(Record(L"ShowHidden", Truth(MenuChecked(menu, mnuHidden))));
-  out.push_back(Record(L"ShowSystem", Truth(MenuChecked(menu, mnuSystem))));
+  out.Put(L"ShowHidden", Truth(MenuChecked(menu, mnuHidden)));
+  out.Put(L"ShowSystem", Truth(MenuChecked(menu, mnuSystem)));
   for (std::size_t n = 0; n < o.BookMarks.size(); ++n)
-    out.push_back(Record(L"BookMark", Whole(static_cast<std::int64_t>(n)), Text(o.BookMarks[n].Path)));
-  for (short i = 0; i < kPaneCount; ++i) AppendPaneBlock(i, out);
-  out.push_back(Record(L"End", kZero));
+    out.Put(L"BookMark", Whole(static_cast<std::int64_t>(n)), Text(o.BookMarks[n].Path));
+  for (short i = 0; i < kPaneCount; ++i) WritePaneBlock(i, out);
+  out.Put(L"End", kZero);
 }
 
-void SettingsStore::AppendPaneBlock(short i, std::vector<SettingRecord>& out) const {
+void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
   PaneList* tree = m_.List(i);
   PaneList* listing = m_.List(static_cast<short>(i + 100));
   if (!m_.Panes[i].Loaded || !tree || !listing) {
     // A pane not shown since start-up keeps its stored view as it was read.
     for (const SettingRecord& r : cache_)
-      if (!r.Key.empty() && PaneKey(tk::UpperCase(r.Key)) && NamesPane(r.Values[0], i))
-        out.push_back(r);
+      if (!r.Key.empty() && NamesPane(r.Values[0], i) && PaneKey(tk::UpperCase(r.Key)))
+        out.Put(r);
     return;
   }
   const short child = static_cast<short>(i + 100);
-  out.push_back(Record(L"ListType", Whole(child), Whole(listing->FolderListType())));
-  out.push_back(Record(L"InitialDrive", Whole(i), Text(tree->CurrentDriveLetter())));
-  out.push_back(Record(L"ListMode", Whole(child), Whole(listing->GetListMode())));
+  out.Put(L"ListType", Whole(child), Whole(listing->FolderListType()));
+  out.Put(L"InitialDrive", Whole(i), Text(tree->CurrentDriveLetter()));
+  out.Put(L"ListMode", Whole(child), Whole(listing->GetListMode()));
   for (std::int32_t n = 0; n <= tree->ExpandedCount(); ++n) {
-    const std::wstring folder = tree->GetExpandedFolderString(n);
-    if (!folder.empty()) out.push_back(Record(L"Expanded", Whole(i), Text(folder)));
+    std::wstring folder = tree->GetExpandedFolderString(n);
+    if (!folder.empty()) out.Put(L"Expanded", Whole(i), Text(std::move(folder)));
   }
   for (std::int32_t n = 0; n <= tree->GetActiveFolderCount(); ++n) {
     std::wstring drive, folder;
     tree->GetActiveFolderInfo(n, drive, folder);
-    if (!folder.empty()) out.push_back(Record(L"Active", Whole(i), Text(drive), Text(folder)));
+    if (!folder.empty()) out.Put(L"Active", Whole(i), Text(drive), Text(std::move(folder)));
   }
   const std::pair<PaneList*, short> lists[] = {{tree, i}, {listing, child}};
   for (const auto& [list, number] : lists)
     for (short h = 0; h <= 10; ++h)
-      for (const wchar_t* property : kHeadingProperties)
-        out.push_back(Record(L"Heading", Whole(number), Whole(h), Text(property),
-                             FromVariant(list->GetHeadingProperty(h, property))));
+      for (const std::wstring& property : kHeadingProperties)
+        out.Put(L"Heading", Whole(number), Whole(h), Text(property),
+                FromVariant(list->GetHeadingProperty(h, property)));
   for (const auto& [list, number] : lists) {
     const short sorts = list->GetNumberOfSorts();
     for (short s = 0; s < sorts; ++s) {
       std::wstring key, order;
       list->GetSortOrder(s, key, order);
-      out.push_back(Record(L"SORTING", Whole(number), Whole(s), Text(key), Text(order)));
+      out.Put(L"SORTING", Whole(number), Whole(s), Text(std::move(key)), Text(std::move(order)));
     }
   }
 }
 
 bool SettingsStore::SaveSettings(bool quiet) {
   const SettingsLocation& where = Location();
-  // Built in place: the last save's storage is reused rather than a large block taken afresh.
-  lastWritten_.clear();
-  AppendSettingsRecords(lastWritten_);
+  // Built over the last save's records, whose storage is reused rather than taken afresh.
+  {
+    RecordSink sink(lastWritten_);
+    WriteSettingsRecords(sink);
+  }
   const unsigned long error = tk::ReplaceFileContents(tk::LongPathForm(where.SettingsFile()),
                                                       tk::FormatSettingRecords(lastWritten_));
   if (error == 0) return true;
@@ -204,13 +239,14 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
   const auto bytes = tk::ReadFileBytes(tk::LongPathForm(Location().SettingsToRead()));
   if (!bytes) return;  // no file: the defaults stand
   tk::ParseSettingRecords(*bytes, read_);
-  for (SettingRecord& r : read_) {
+  for (const SettingRecord& r : read_) {
     m_.Options.FirstRun = false;
-    if (r.Key == L"ProgramPosition") positionFound_ = true;
+    if (r.Key == L"ProgramPosition"sv) positionFound_ = true;
     if (!r.Values[0].IsNull() && !(paneNum == -1 && ListOnlyKey(r.Key)))
       dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
-    if (paneNum == -1) cache_.push_back(std::move(r));
   }
+  // The records become the cache whole; the cache's old storage is the next read's.
+  if (paneNum == -1) cache_.swap(read_);
   read_.clear();
 }
 

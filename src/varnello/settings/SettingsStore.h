@@ -13,6 +13,7 @@
 namespace varnello {
 
 class Master;
+class RecordSink;
 
 class SettingsStore {
  public:
@@ -49,8 +50,8 @@ class SettingsStore {
   void ApplyPaneState(short index, short paneNum, const std::vector<tk::SettingRecord>& records);
 
  private:
-  void AppendSettingsRecords(std::vector<tk::SettingRecord>& out) const;
-  void AppendPaneBlock(short pane, std::vector<tk::SettingRecord>& out) const;
+  void WriteSettingsRecords(RecordSink& out) const;
+  void WritePaneBlock(short pane, RecordSink& out) const;
 
   Master& m_;
   SettingDispatcher dispatcher_;

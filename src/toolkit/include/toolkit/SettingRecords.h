@@ -36,6 +36,8 @@ class SettingValue {
   std::optional<double> AsReal() const;
   // Numbers become their decimal text with "."; no value does not convert.
   std::optional<std::wstring> AsText() const;
+  // The text of a Text value, without a copy; nullptr for the other kinds.
+  const std::wstring* TextOrNull() const { return kind_ == Kind::Text ? &text_ : nullptr; }
 
   // The value as a field of a record line; nullopt for a text that a line cannot hold (a
   // double quote, CR, LF or NUL in it).
