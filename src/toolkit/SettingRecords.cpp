@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace tk {
 
@@ -271,20 +272,14 @@ std::optional<std::wstring> SettingValue::Format() const {
   return field;
 }
 
-namespace {
-
-// A number's field as narrow text in `buf`; its end, or nullptr where Format has none.
-char* NumberField(SettingValue::Kind kind, std::int64_t whole, double real, bool single,
-                  char (&buf)[64]) {
-  if (kind == SettingValue::Kind::Real && !std::isfinite(real)) return nullptr;
-  auto [p, ec] = kind == SettingValue::Kind::Whole
-                     ? std::to_chars(buf, buf + sizeof buf, whole)
-                 : single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(real))
-                          : std::to_chars(buf, buf + sizeof buf, real);
+char* SettingValue::NumberText(char (&buf)[64]) const {
+  if (kind_ == Kind::Real && !std::isfinite(real_)) return nullptr;
+  char* const end = buf + sizeof buf;
+  auto [p, ec] = kind_ == Kind::Whole ? std::to_chars(buf, end, whole_)
+                 : single_            ? std::to_chars(buf, end, static_cast<float>(real_))
+                                      : std::to_chars(buf, end, real_);
   return ec == std::errc() ? p : nullptr;
 }
-
-}  // namespace
 
 bool SettingValue::AppendTo(std::wstring& line) const {
   switch (kind_) {
@@ -305,7 +300,7 @@ bool SettingValue::AppendTo(std::wstring& line) const {
     case Kind::Whole:
     case Kind::Real: {
       char buf[64];
-      char* end = NumberField(kind_, whole_, real_, single_, buf);
+      char* end = NumberText(buf);
       if (!end) return false;
       line.append(buf, end);
       return true;
@@ -329,7 +324,7 @@ bool SettingValue::AppendTo(std::string& utf8) const {
     case Kind::Whole:
     case Kind::Real: {
       char buf[64];
-      char* end = NumberField(kind_, whole_, real_, single_, buf);
+      char* end = NumberText(buf);
       if (!end) return false;
       utf8.append(buf, end);
       return true;
@@ -356,63 +351,97 @@ bool SettingValue::operator==(const SettingValue& o) const {
 
 namespace {
 
-// Reads one line, which holds no NUL, into `record` (its values "no value" where the line ends
-// early); false when the line holds no record.
+// The characters of `from` in `to`, in its storage where it has room.
 template <typename C>
-bool ParseInto(View<C> line, SettingRecord& record) {
-  std::size_t i = 0;
-  for (std::size_t field = 0;; ++field) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    SettingValue value;
-    if (i < line.size() && line[i] == '"') {
-      const std::size_t close = FindChar(line, C('"'), i + 1);
-      const std::size_t end = close == View<C>::npos ? line.size() : close;
-      const View<C> text = line.substr(i + 1, end - i - 1);
-      if (field == 0) {
-        record.Key.assign(text.begin(), text.end());
-      } else {
-        value = SettingValue::Text(std::wstring(text.begin(), text.end()));
-      }
-      // Anything between the closing quote and the next comma is not part of the value.
-      i = close == View<C>::npos ? line.size() : FindChar(line, C(','), close);
-      if (i == View<C>::npos) i = line.size();
-    } else {
-      std::size_t comma = FindChar(line, C(','), i);
-      if (comma == View<C>::npos) comma = line.size();
-      const View<C> token = TrimBlanks(line.substr(i, comma - i));
-      i = comma;
-      if (token.empty())
-        value = SettingValue::Empty();
-      else if (SameAscii(token, "#TRUE#"))
-        value = SettingValue::Truth(true);
-      else if (SameAscii(token, "#FALSE#"))
-        value = SettingValue::Truth(false);
-      else if (SameAscii(token, "#NULL#"))
-        value = SettingValue::Null();
-      else if (auto n = ParseNumber(token))
-        value = std::move(*n);
-      else if (FindChar(token, C('"'), 0) == View<C>::npos)
-        value = SettingValue::Text(std::wstring(token.begin(), token.end()));
-      // A stray quote leaves the field without a value.
-    }
-    if (field > 0) {
-      record.Values[field - 1] = std::move(value);
-    } else if (value.GetKind() == SettingValue::Kind::Text) {
-      record.Key = *value.AsText();  // a key written without its quotes
-    } else if (record.Key.empty()) {
-      return false;  // a number, truth or nothing where the key belongs
-    }
-    if (field == 5 || i >= line.size()) break;
-    ++i;  // past the comma
+void AssignWide(std::wstring& to, View<C> from) {
+  if constexpr (std::is_same_v<C, wchar_t>) {
+    to.assign(from);
+  } else {
+    to.resize(from.size());
+    std::copy(from.begin(), from.end(), to.begin());
   }
-  return !record.Key.empty();
 }
 
 }  // namespace
 
+// Reads a line into a record whose storage an earlier record may have left: a caller reading
+// again takes no new storage for texts that fit the old ones.
+struct SettingLineReader {
+  // Reads one line, which holds no NUL, into `record` (its values "no value" where the line
+  // ends early); false when the line holds no record.
+  template <typename C>
+  static bool ParseInto(View<C> line, SettingRecord& record) {
+    record.Key.clear();
+    for (SettingValue& v : record.Values) Set(v, SettingValue::Kind::Null);
+    std::size_t i = 0;
+    for (std::size_t field = 0;; ++field) {
+      while (i < line.size() && IsBlank(line[i])) ++i;
+      if (i < line.size() && line[i] == '"') {
+        const std::size_t close = FindChar(line, C('"'), i + 1);
+        const std::size_t end = close == View<C>::npos ? line.size() : close;
+        const View<C> text = line.substr(i + 1, end - i - 1);
+        if (field == 0)
+          AssignWide(record.Key, text);
+        else
+          SetText(record.Values[field - 1], text);
+        // Anything between the closing quote and the next comma is not part of the value.
+        i = close == View<C>::npos ? line.size() : FindChar(line, C(','), close);
+        if (i == View<C>::npos) i = line.size();
+      } else {
+        std::size_t comma = FindChar(line, C(','), i);
+        if (comma == View<C>::npos) comma = line.size();
+        const View<C> token = TrimBlanks(line.substr(i, comma - i));
+        i = comma;
+        if (field > 0) {
+          ReadBare(token, record.Values[field - 1]);
+        } else {
+          // A key written without its quotes; a number, truth or nothing cannot be one.
+          SettingValue key;
+          ReadBare(token, key);
+          if (key.kind_ != SettingValue::Kind::Text) return false;
+          record.Key = std::move(key.text_);
+        }
+      }
+      if (field == 5 || i >= line.size()) break;
+      ++i;  // past the comma
+    }
+    return !record.Key.empty();
+  }
+
+ private:
+  static void Set(SettingValue& v, SettingValue::Kind kind) {
+    v.kind_ = kind;
+    v.text_.clear();
+  }
+
+  template <typename C>
+  static void SetText(SettingValue& v, View<C> text) {
+    v.kind_ = SettingValue::Kind::Text;
+    AssignWide(v.text_, text);
+  }
+
+  // A field written without quotes; a stray quote leaves it without a value.
+  template <typename C>
+  static void ReadBare(View<C> token, SettingValue& v) {
+    if (token.empty()) {
+      Set(v, SettingValue::Kind::Empty);
+    } else if (SameAscii(token, "#TRUE#") || SameAscii(token, "#FALSE#")) {
+      Set(v, SettingValue::Kind::Truth);
+      v.truth_ = token[1] == 'T' || token[1] == 't';
+    } else if (SameAscii(token, "#NULL#")) {
+      Set(v, SettingValue::Kind::Null);
+    } else if (auto n = ParseNumber(token)) {
+      v = std::move(*n);  // its empty text leaves the storage of v's
+    } else if (FindChar(token, C('"'), 0) == View<C>::npos) {
+      SetText(v, token);
+    }
+  }
+};
+
+
 std::optional<SettingRecord> ParseSettingLine(std::wstring_view line) {
   SettingRecord record;
-  if (HasNul(line) || !ParseInto(line, record)) return std::nullopt;
+  if (HasNul(line) || !SettingLineReader::ParseInto(line, record)) return std::nullopt;
   return record;
 }
 
@@ -460,9 +489,9 @@ std::vector<SettingRecord> ParseSettingRecords(std::string_view bytes) {
 
 void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& records) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  records.clear();
   records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  std::wstring wide;  // a line that is not ASCII, its buffer reused
+  std::size_t read = 0;  // records read; those past it are storage to read into
+  std::wstring wide;     // a line that is not ASCII, its buffer reused
   std::size_t start = 0;
   while (start < bytes.size()) {
     // The line's end, whether it is plain ASCII and whether it holds a NUL, in one pass.
@@ -475,18 +504,20 @@ void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& rec
     }
     if (end > start && !nul) {
       const std::string_view line = bytes.substr(start, end - start);
-      SettingRecord& record = records.emplace_back();
-      bool read;
+      SettingRecord& record = read < records.size() ? records[read] : records.emplace_back();
+      bool ok;
       if (any < 0x80) {
-        read = ParseInto(line, record);
+        ok = SettingLineReader::ParseInto(line, record);
       } else {
         DecodeLine(line, wide);
-        read = !HasNul(std::wstring_view(wide)) && ParseInto(std::wstring_view(wide), record);
+        ok = !HasNul(std::wstring_view(wide)) &&
+             SettingLineReader::ParseInto(std::wstring_view(wide), record);
       }
-      if (!read) records.pop_back();
+      if (ok) ++read;
     }
     start = end + 1;
   }
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(read), records.end());
 }
 
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records) {

@@ -233,6 +233,8 @@ bool SettingsStore::SaveSettings(bool quiet) {
 
 void SettingsStore::CacheUserSettings(short& paneNum) {
   if (paneNum == -1) {
+    // The old cache's records are read over: their texts' storage is used again.
+    read_.swap(cache_);
     cache_.clear();
     positionFound_ = false;
   }
@@ -245,9 +247,11 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
     if (!r.Values[0].IsNull() && !(paneNum == -1 && ListOnlyKey(r.Key)))
       dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
   }
-  // The records become the cache whole; the cache's old storage is the next read's.
-  if (paneNum == -1) cache_.swap(read_);
-  read_.clear();
+  // The records become the cache whole.
+  if (paneNum == -1)
+    cache_.swap(read_);
+  else
+    read_.clear();
 }
 
 void SettingsStore::ReplayCachedSettings(short paneNum) {

@@ -58,8 +58,8 @@ class SettingsStore {
   std::optional<SettingsLocation> location_;
   std::vector<tk::SettingRecord> cache_;
   std::vector<tk::SettingRecord> lastWritten_;
-  // The records of the last read, before they are applied; kept so that a read again reuses
-  // the storage (a block this large is fresh pages from the system each time).
+  // The records of a read before they are applied, read over the last cache's: a read again
+  // reuses the storage (a block this large is fresh pages from the system each time).
   std::vector<tk::SettingRecord> read_;
   bool positionFound_ = false;
   bool failureReported_ = false;

@@ -50,6 +50,10 @@ class SettingValue {
   bool operator==(const SettingValue& o) const;
 
  private:
+  friend struct SettingLineReader;
+  // A number's field as narrow text in `buf`: its end, or nullptr where Format has none.
+  char* NumberText(char (&buf)[64]) const;
+
   Kind kind_ = Kind::Null;
   std::wstring text_;
   std::int64_t whole_ = 0;
@@ -72,7 +76,8 @@ std::optional<std::wstring> FormatSettingLine(const SettingRecord& record);
 
 // Every record of a file's bytes, in order; damaged lines are skipped.
 std::vector<SettingRecord> ParseSettingRecords(std::string_view bytes);
-// The same into `records` (emptied first), whose storage a caller reading again can keep.
+// The same into `records` (what they held replaced), whose storage a caller reading again can
+// keep: texts are read into the storage of the records there before.
 void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& records);
 // The records as file bytes, each line ended by CR LF; records that cannot be stored are left
 // out. UTF-8 without a mark: an ASCII-only file is plain ASCII.
