@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -105,38 +106,37 @@ std::optional<SettingValue> ParseNumber(View<C> s) {
   return SettingValue::Real(d);
 }
 
-// A text a line can hold has no double quote, CR, LF or NUL; `ascii` tells whether it is its
-// own UTF-8.
-bool Storable(std::wstring_view text, bool& ascii) {
-  wchar_t any = 0;
-  for (const wchar_t c : text) {
-    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) return false;
-    any |= c;
-  }
-  ascii = (any & ~static_cast<wchar_t>(0x7F)) == 0;
-  return true;
-}
-
+// A text a line can hold has no double quote, CR, LF or NUL.
 bool Storable(std::wstring_view text) {
-  bool ascii;
-  return Storable(text, ascii);
+  for (const wchar_t c : text)
+    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) return false;
+  return true;
 }
 
 // A text in its quotes appended to `out` as UTF-8; false (and `out` unchanged) when a line
 // cannot hold it.
 bool AppendQuoted(const std::wstring& text, std::string& out) {
-  bool ascii;
-  if (!Storable(text, ascii)) return false;
-  out += '"';
-  if (ascii) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    char* to = out.data() + at;
-    for (const wchar_t c : text) *to++ = static_cast<char>(c);
-  } else {
-    out += ToUtf8(text);  // a quote never splits a surrogate pair
+  const std::size_t start = out.size();
+  // Plain ASCII, most texts, is copied as it is checked.
+  out.resize(start + text.size() + 2);
+  char* to = out.data() + start;
+  *to++ = '"';
+  wchar_t any = 0;
+  for (const wchar_t c : text) {
+    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) {
+      out.resize(start);
+      return false;
+    }
+    any |= c;
+    *to++ = static_cast<char>(c);
   }
-  out += '"';
+  *to = '"';
+  if ((any & ~static_cast<wchar_t>(0x7F)) != 0) {
+    out.resize(start);
+    out += '"';
+    out += ToUtf8(text);  // a quote never splits a surrogate pair
+    out += '"';
+  }
   return true;
 }
 
@@ -487,26 +487,57 @@ std::vector<SettingRecord> ParseSettingRecords(std::string_view bytes) {
   return records;
 }
 
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether a byte of `w` is `b`.
+bool HasByte(std::uint64_t w, unsigned char b) {
+  const std::uint64_t x = w ^ (kEveryByte * b);
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
+
+// The end of the line that starts at `start` (its CR, LF or the end of the bytes), whether it
+// is plain ASCII and whether it holds a NUL. Eight bytes are looked at together while none of
+// them ends the line or is a NUL.
+std::size_t LineEnd(std::string_view bytes, std::size_t start, bool& ascii, bool& nul) {
+  std::size_t end = start;
+  std::uint64_t any = 0;
+  while (bytes.size() - end >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + end, 8);
+    if (HasByte(w, '\r') || HasByte(w, '\n') || HasByte(w, 0)) break;
+    any |= w;
+    end += 8;
+  }
+  nul = false;
+  for (; end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n'; ++end) {
+    any |= static_cast<unsigned char>(bytes[end]);
+    nul |= bytes[end] == 0;
+  }
+  ascii = (any & kHighBits) == 0;
+  return end;
+}
+
+}  // namespace
+
 void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& records) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  // Room for every line at once; a caller reading again has the room of its last read.
+  if (records.empty())
+    records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   std::size_t read = 0;  // records read; those past it are storage to read into
   std::wstring wide;     // a line that is not ASCII, its buffer reused
   std::size_t start = 0;
   while (start < bytes.size()) {
-    // The line's end, whether it is plain ASCII and whether it holds a NUL, in one pass.
-    std::size_t end = start;
-    unsigned char any = 0;
-    bool nul = false;
-    for (; end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n'; ++end) {
-      any |= static_cast<unsigned char>(bytes[end]);
-      nul |= bytes[end] == 0;
-    }
+    bool ascii, nul;
+    const std::size_t end = LineEnd(bytes, start, ascii, nul);
     if (end > start && !nul) {
       const std::string_view line = bytes.substr(start, end - start);
       SettingRecord& record = read < records.size() ? records[read] : records.emplace_back();
       bool ok;
-      if (any < 0x80) {
+      if (ascii) {
         ok = SettingLineReader::ParseInto(line, record);
       } else {
         DecodeLine(line, wide);

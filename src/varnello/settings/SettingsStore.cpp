@@ -58,9 +58,12 @@ bool ListOnlyKey(const std::wstring& key) {
   return false;
 }
 
-bool NamesPane(const SettingValue& v, short pane) {
+// The pane whose tree (0-4) or listing (100-104) a record's first value names.
+std::optional<std::int32_t> NamedPane(const SettingValue& v) {
   const auto n = v.AsWhole();
-  return n && (*n == pane || *n == pane + 100);
+  if (n && *n >= 0 && *n < kPaneCount) return *n;
+  if (n && *n >= 100 && *n < 100 + kPaneCount) return *n - 100;
+  return std::nullopt;
 }
 
 // Made once: each of the 770 headings records of a save asks its list for one of them.
@@ -177,9 +180,8 @@ void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
   PaneList* listing = m_.List(static_cast<short>(i + 100));
   if (!m_.Panes[i].Loaded || !tree || !listing) {
     // A pane not shown since start-up keeps its stored view as it was read.
-    for (const SettingRecord& r : cache_)
-      if (!r.Key.empty() && NamesPane(r.Values[0], i) && PaneKey(tk::UpperCase(r.Key)))
-        out.Put(r);
+    for (const std::uint32_t n : paneRecords_[static_cast<std::size_t>(i)])
+      if (PaneKey(tk::UpperCase(cache_[n].Key))) out.Put(cache_[n]);
     return;
   }
   const short child = static_cast<short>(i + 100);
@@ -236,6 +238,7 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
     // The old cache's records are read over: their texts' storage is used again.
     read_.swap(cache_);
     cache_.clear();
+    for (auto& records : paneRecords_) records.clear();
     positionFound_ = false;
   }
   const auto bytes = tk::ReadFileBytes(tk::LongPathForm(Location().SettingsToRead()));
@@ -247,19 +250,27 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
     if (!r.Values[0].IsNull() && !(paneNum == -1 && ListOnlyKey(r.Key)))
       dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
   }
-  // The records become the cache whole.
-  if (paneNum == -1)
-    cache_.swap(read_);
-  else
+  if (paneNum != -1) {
     read_.clear();
+    return;
+  }
+  // The records become the cache whole.
+  cache_.swap(read_);
+  for (std::uint32_t n = 0; n < cache_.size(); ++n) {
+    if (cache_[n].Key.empty()) continue;
+    if (const auto pane = NamedPane(cache_[n].Values[0]))
+      paneRecords_[static_cast<std::size_t>(*pane)].push_back(n);
+  }
 }
 
 void SettingsStore::ReplayCachedSettings(short paneNum) {
   // A record a list refuses ends only that record: the pane gets every other one. Only records
   // naming one of the pane's lists can act on it; the others are not dispatched at all.
-  for (const SettingRecord& r : cache_)
-    if (!r.Key.empty() && NamesPane(r.Values[0], paneNum))
-      dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
+  if (paneNum < 0 || paneNum >= kPaneCount) return;
+  for (const std::uint32_t n : paneRecords_[static_cast<std::size_t>(paneNum)]) {
+    const SettingRecord& r = cache_[n];
+    dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
+  }
 }
 
 void SettingsStore::ResetStartItems() {
