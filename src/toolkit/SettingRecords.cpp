@@ -115,7 +115,7 @@ bool Storable(std::wstring_view text) {
 
 // A text in its quotes appended to `out` as UTF-8; false (and `out` unchanged) when a line
 // cannot hold it.
-bool AppendQuoted(const std::wstring& text, std::string& out) {
+bool AppendQuoted(std::wstring_view text, std::string& out) {
   const std::size_t start = out.size();
   // Plain ASCII, most texts, is copied as it is checked.
   out.resize(start + text.size() + 2);
@@ -134,7 +134,7 @@ bool AppendQuoted(const std::wstring& text, std::string& out) {
   if ((any & ~static_cast<wchar_t>(0x7F)) != 0) {
     out.resize(start);
     out += '"';
-    out += ToUtf8(text);  // a quote never splits a surrogate pair
+    out += ToUtf8(std::wstring(text));  // a quote never splits a surrogate pair
     out += '"';
   }
   return true;
@@ -461,18 +461,6 @@ bool FormatInto(const SettingRecord& record, std::wstring& line) {
   return true;
 }
 
-// The same appended to the file's bytes; false (what it appended left behind) for a record no
-// line can hold.
-bool AppendRecord(const SettingRecord& record, std::string& out) {
-  if (record.Key.empty() || !AppendQuoted(record.Key, out)) return false;
-  for (const SettingValue& v : record.Values) {
-    out += ',';
-    if (!v.AppendTo(out)) return false;
-  }
-  out += "\r\n";
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::wstring> FormatSettingLine(const SettingRecord& record) {
@@ -551,13 +539,31 @@ void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& rec
   records.erase(records.begin() + static_cast<std::ptrdiff_t>(read), records.end());
 }
 
+bool AppendSettingRecord(const SettingRecord& record, std::string& bytes) {
+  const auto& v = record.Values;
+  return AppendSettingRecord(record.Key, {&v[0], &v[1], &v[2], &v[3], &v[4]}, bytes);
+}
+
+bool AppendSettingRecord(std::wstring_view key, const std::array<const SettingValue*, 5>& values,
+                         std::string& bytes) {
+  const std::size_t start = bytes.size();
+  bool written = !key.empty() && AppendQuoted(key, bytes);
+  for (std::size_t k = 0; written && k < values.size(); ++k) {
+    bytes += ',';
+    written = values[k]->AppendTo(bytes);
+  }
+  if (!written) {
+    bytes.resize(start);
+    return false;
+  }
+  bytes += "\r\n";
+  return true;
+}
+
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records) {
   std::string out;
   out.reserve(records.size() * 64);  // about a line's length: one block rather than many
-  for (const SettingRecord& r : records) {
-    const std::size_t start = out.size();
-    if (!AppendRecord(r, out)) out.resize(start);
-  }
+  for (const SettingRecord& r : records) AppendSettingRecord(r, out);
   return out;
 }
 

@@ -20,13 +20,12 @@ using PaneLong = long PaneRecord::*;
 using PaneShort = short PaneRecord::*;
 
 // The heading keys a list can be sorted by; the filler has nothing to sort by.
-const wchar_t* const kSortableKeys[] = {L"sColor",       L"sName",        L"sDateLastModified",
-                                        L"sSize",        L"sExt",         L"sDateCreated",
-                                        L"sDateLastAccessed", L"sAttributes", L"sComments",
-                                        L"sFileType"};
+const std::wstring_view kSortableKeys[] = {
+    L"sColor",       L"sName",        L"sDateLastModified", L"sSize",       L"sExt",
+    L"sDateCreated", L"sDateLastAccessed", L"sAttributes",    L"sComments", L"sFileType"};
 
 bool Sortable(const std::wstring& key) {
-  for (const wchar_t* k : kSortableKeys)
+  for (const std::wstring_view k : kSortableKeys)
     if (tk::SameText(key, k)) return true;
   return false;
 }
@@ -225,7 +224,7 @@ void SettingDispatcher::ProgramPosition(const SettingValues& v) {
     return *r;
   };
   const auto first = v[0].AsText();
-  if (first && tk::SameText(*first, L"max")) {
+  if (first && tk::SameText(*first, L"max"sv)) {
     place.Top = real(v[1]);
     place.Left = real(v[2]);
     // Newer files also keep the size the window is restored to.
@@ -327,22 +326,22 @@ void SettingDispatcher::Heading(PaneList& list, const SettingValues& v) {
   std::wstring converted;
   const std::wstring& property = Text(v[2], converted);
   zenlo::Variant value;
-  if (tk::SameText(property, L"key")) {
+  if (tk::SameText(property, L"key"sv)) {
     std::wstring key = Text(v[3]);
-    if (!Sortable(key) && !tk::SameText(key, L"sFiller")) throw Refused{};
+    if (!Sortable(key) && !tk::SameText(key, L"sFiller"sv)) throw Refused{};
     value = std::move(key);
-  } else if (tk::SameText(property, L"MenuName") || tk::SameText(property, L"Caption") ||
-             tk::SameText(property, L"ToolTip")) {
+  } else if (tk::SameText(property, L"MenuName"sv) || tk::SameText(property, L"Caption"sv) ||
+             tk::SameText(property, L"ToolTip"sv)) {
     value = Text(v[3]);
-  } else if (tk::SameText(property, L"Width")) {
+  } else if (tk::SameText(property, L"Width"sv)) {
     const std::int32_t width = Whole(v[3]);
     if (width < 0) throw Refused{};
     value = width;
-  } else if (tk::SameText(property, L"Index")) {
+  } else if (tk::SameText(property, L"Index"sv)) {
     const short index = Short(v[3]);
     if (index < 0 || index > 10) throw Refused{};
     value = static_cast<std::int16_t>(index);
-  } else if (tk::SameText(property, L"active")) {
+  } else if (tk::SameText(property, L"active"sv)) {
     value = Truth(v[3]);
   } else {
     throw Refused{};
@@ -355,7 +354,7 @@ void SettingDispatcher::Sorting(PaneList& list, const SettingValues& v) {
   if (level < 0 || level > 100) throw Refused{};
   const std::wstring key = Text(v[2]);
   const std::wstring order = Text(v[3]);
-  if (!tk::SameText(order, L"asc") && !tk::SameText(order, L"des")) throw Refused{};
+  if (!tk::SameText(order, L"asc"sv) && !tk::SameText(order, L"des"sv)) throw Refused{};
   if (!Sortable(key)) throw Refused{};
   // Only a heading the list has; a list whose headings are not set up yet gets every heading.
   bool has = false, any = false;

@@ -9,6 +9,7 @@
 #include "toolkit/Text.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace varnello {
 
@@ -72,40 +73,66 @@ const std::wstring kHeadingProperties[] = {L"key",      L"Width",   L"Index",  L
 
 }  // namespace
 
-// Writes records into a vector from its start, keeping the storage of the records it held
-// there: a save writes about the same records as the last one. Records past the last one
-// written go with the sink.
+// Where the records of the program's state go as they are gathered.
 class RecordSink {
  public:
-  explicit RecordSink(std::vector<SettingRecord>& records) : records_(records) {}
-  ~RecordSink() {
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(used_), records_.end());
-  }
-  RecordSink(const RecordSink&) = delete;
-  RecordSink& operator=(const RecordSink&) = delete;
-
-  // The next record, as it was: the caller sets all of it.
-  SettingRecord& Next() {
-    if (used_ < records_.size()) return records_[used_++];
-    ++used_;
-    return records_.emplace_back();
-  }
-  void Put(const SettingRecord& record) { Next() = record; }
-  // The next record: `key` and the values given, the rest 0.
+  virtual ~RecordSink() = default;
+  virtual void Put(const SettingRecord& record) = 0;
+  // A record of `key` and the values given, the rest 0. The values are taken.
   template <typename... Fields>
   void Put(std::wstring_view key, Fields&&... fields) {
     static_assert(sizeof...(Fields) >= 1 && sizeof...(Fields) <= 5);
-    SettingRecord& r = Next();
-    r.Key.assign(key);
-    std::size_t k = 0;
-    ((r.Values[k++] = std::forward<Fields>(fields)), ...);
-    for (; k < r.Values.size(); ++k) r.Values[k] = kZero;
+    static_assert((std::is_same_v<Fields, SettingValue> && ...), "values are given as temporaries");
+    SettingValue* values[] = {&fields...};
+    Take(key, values, sizeof...(Fields));
   }
 
- private:
-  std::vector<SettingRecord>& records_;
-  std::size_t used_ = 0;
+ protected:
+  virtual void Take(std::wstring_view key, SettingValue* const* values, std::size_t count) = 0;
+
+  static void Fill(SettingRecord& r, std::wstring_view key, SettingValue* const* values,
+                   std::size_t count) {
+    r.Key.assign(key);
+    std::size_t k = 0;
+    for (; k < count; ++k) r.Values[k] = std::move(*values[k]);
+    for (; k < r.Values.size(); ++k) r.Values[k] = kZero;
+  }
 };
+
+namespace {
+
+// Keeps the records.
+class RecordList final : public RecordSink {
+ public:
+  explicit RecordList(std::vector<SettingRecord>& records) : records_(records) {}
+  void Put(const SettingRecord& record) override { records_.push_back(record); }
+
+ private:
+  void Take(std::wstring_view key, SettingValue* const* values, std::size_t count) override {
+    Fill(records_.emplace_back(), key, values, count);
+  }
+
+  std::vector<SettingRecord>& records_;
+};
+
+// Writes each record straight into the file's bytes, as FormatSettingRecords would write the
+// records kept.
+class RecordBytes final : public RecordSink {
+ public:
+  explicit RecordBytes(std::string& bytes) : bytes_(bytes) {}
+  void Put(const SettingRecord& record) override { tk::AppendSettingRecord(record, bytes_); }
+
+ private:
+  void Take(std::wstring_view key, SettingValue* const* values, std::size_t count) override {
+    std::array<const SettingValue*, 5> line;
+    for (std::size_t k = 0; k < line.size(); ++k) line[k] = k < count ? values[k] : &kZero;
+    tk::AppendSettingRecord(key, line, bytes_);
+  }
+
+  std::string& bytes_;
+};
+
+}  // namespace
 
 const SettingsLocation& SettingsStore::Location() {
   if (!location_) location_ = SettingsLocation::Locate(m_.ProgramFolder());
@@ -114,10 +141,8 @@ const SettingsLocation& SettingsStore::Location() {
 
 std::vector<SettingRecord> SettingsStore::SettingsRecords() const {
   std::vector<SettingRecord> out;
-  {
-    RecordSink sink(out);
-    WriteSettingsRecords(sink);
-  }
+  RecordList sink(out);
+  WriteSettingsRecords(sink);
   return out;
 }
 
@@ -125,7 +150,7 @@ void SettingsStore::WriteSettingsRecords(RecordSink& out) const {
   const ProgramOptions& o = m_.Options;
   HMENU menu = m_.MenuBar();
   out.Put(WindowPositionRecord(m_.Handle(), m_.HiddenShowsMaximised()));
-  out.Put(L"FolderFileListing", o.FolderFileListing.empty() ? kZero : Text(o.FolderFileListing));
+  out.Put(L"FolderFileListing", o.FolderFileListing.empty() ? Whole(0) : Text(o.FolderFileListing));
   out.Put(L"SkipWin9XWarningPanes", Truth(o.SkipWin9XWarningPanes));
   out.Put(L"SkinName", Text(o.SkinName));
   out.Put(L"Layout", Whole(o.Layout));
@@ -149,10 +174,9 @@ void SettingsStore::WriteSettingsRecords(RecordSink& out) const {
   out.Put(L"OnlineVersion", SettingValue::Real(o.OnlineVersion));
 
   const PaneRecords& p = m_.Panes;
+  static_assert(kPaneCount == 5, "a record holds one value for each pane");
   auto paneRow = [&](const wchar_t* key, auto field) {
-    SettingRecord& r = out.Next();
-    r.Key = key;
-    for (std::size_t k = 0; k < kPaneCount; ++k) r.Values[k] = field(p[k]);
+    out.Put(key, field(p[0]), field(p[1]), field(p[2]), field(p[3]), field(p[4]));
   };
   paneRow(L"PercentWidth", [](const PaneRecord& r) { return Single(r.PercentWidth); });
   paneRow(L"PercentHeight", [](const PaneRecord& r) { return Single(r.PercentHeight); });
@@ -172,7 +196,7 @@ void SettingsStore::WriteSettingsRecords(RecordSink& out) const {
   for (std::size_t n = 0; n < o.BookMarks.size(); ++n)
     out.Put(L"BookMark", Whole(static_cast<std::int64_t>(n)), Text(o.BookMarks[n].Path));
   for (short i = 0; i < kPaneCount; ++i) WritePaneBlock(i, out);
-  out.Put(L"End", kZero);
+  out.Put(L"End", Whole(0));
 }
 
 void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
@@ -215,13 +239,14 @@ void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
 
 bool SettingsStore::SaveSettings(bool quiet) {
   const SettingsLocation& where = Location();
-  // Built over the last save's records, whose storage is reused rather than taken afresh.
+  // Gathered straight into the bytes, over the last save's storage.
+  lastWritten_.clear();
   {
-    RecordSink sink(lastWritten_);
+    RecordBytes sink(lastWritten_);
     WriteSettingsRecords(sink);
   }
-  const unsigned long error = tk::ReplaceFileContents(tk::LongPathForm(where.SettingsFile()),
-                                                      tk::FormatSettingRecords(lastWritten_));
+  const unsigned long error =
+      tk::ReplaceFileContents(tk::LongPathForm(where.SettingsFile()), lastWritten_);
   if (error == 0) return true;
   if (!quiet && !failureReported_) {
     failureReported_ = true;

@@ -62,7 +62,8 @@ class SettingsStore {
   std::vector<tk::SettingRecord> cache_;
   // For each pane, the cached records that name one of its lists, in the file's order.
   std::array<std::vector<std::uint32_t>, kPaneCount> paneRecords_;
-  std::vector<tk::SettingRecord> lastWritten_;
+  // The bytes of the last save, which a mimic copies from.
+  std::string lastWritten_;
   // The records of a read before they are applied, read over the last cache's: a read again
   // reuses the storage (a block this large is fresh pages from the system each time).
   std::vector<tk::SettingRecord> read_;

@@ -82,6 +82,12 @@ void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& rec
 // The records as file bytes, each line ended by CR LF; records that cannot be stored are left
 // out. UTF-8 without a mark: an ASCII-only file is plain ASCII.
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records);
+// One record's line as FormatSettingRecords writes it, appended to `bytes`; false (and `bytes`
+// as it was) for a record that cannot be stored.
+bool AppendSettingRecord(const SettingRecord& record, std::string& bytes);
+// The same for the record of `key` and `values`, without a record made for it.
+bool AppendSettingRecord(std::wstring_view key, const std::array<const SettingValue*, 5>& values,
+                         std::string& bytes);
 
 // The file's bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
