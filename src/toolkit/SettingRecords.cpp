@@ -55,13 +55,13 @@ std::size_t FindChar(View<C> s, C c, std::size_t from) {
   return View<C>::npos;
 }
 
-// A number in plain or exponent form with "." as the point: sign, digits, point, digits,
-// exponent. nullopt for anything else, and for a real outside the double's range.
 template <typename C>
 bool HasNul(View<C> s) {
   return FindChar(s, C(0), 0) != View<C>::npos;
 }
 
+// A number in plain or exponent form with "." as the point: sign, digits, point, digits,
+// exponent. nullopt for anything else, and for a real outside the double's range.
 template <typename C>
 std::optional<SettingValue> ParseNumber(View<C> s) {
   std::size_t i = 0;
@@ -107,11 +107,9 @@ std::optional<SettingValue> ParseNumber(View<C> s) {
 }
 
 // A text a line can hold has no double quote, CR, LF or NUL.
-bool Storable(std::wstring_view text) {
-  for (const wchar_t c : text)
-    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) return false;
-  return true;
-}
+bool Unstorable(wchar_t c) { return c == L'"' || c == L'\r' || c == L'\n' || c == 0; }
+
+bool Storable(std::wstring_view text) { return std::none_of(text.begin(), text.end(), Unstorable); }
 
 // A text in its quotes appended to `out` as UTF-8; false (and `out` unchanged) when a line
 // cannot hold it.
@@ -123,7 +121,7 @@ bool AppendQuoted(std::wstring_view text, std::string& out) {
   *to++ = '"';
   wchar_t any = 0;
   for (const wchar_t c : text) {
-    if (c == L'"' || c == L'\r' || c == L'\n' || c == 0) {
+    if (Unstorable(c)) {
       out.resize(start);
       return false;
     }
@@ -281,57 +279,55 @@ char* SettingValue::NumberText(char (&buf)[64]) const {
   return ec == std::errc() ? p : nullptr;
 }
 
-bool SettingValue::AppendTo(std::wstring& line) const {
+namespace {
+
+// ASCII text appended to a line of either width.
+template <typename Line>
+void AppendAscii(Line& line, std::string_view ascii) {
+  const std::size_t at = line.size();
+  line.resize(at + ascii.size());
+  std::copy(ascii.begin(), ascii.end(), line.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The wide line's counterpart of the UTF-8 one above.
+bool AppendQuoted(std::wstring_view text, std::wstring& line) {
+  if (!Storable(text)) return false;
+  line += L'"';
+  line += text;
+  line += L'"';
+  return true;
+}
+
+}  // namespace
+
+template <typename Line>
+bool SettingValue::AppendField(Line& line) const {
   switch (kind_) {
     case Kind::Null:
-      line += L"#NULL#";
+      AppendAscii(line, "#NULL#");
       return true;
     case Kind::Empty:
       return true;
     case Kind::Truth:
-      line += truth_ ? L"#TRUE#" : L"#FALSE#";
+      AppendAscii(line, truth_ ? "#TRUE#" : "#FALSE#");
       return true;
     case Kind::Text:
-      if (!Storable(text_)) return false;
-      line += L'"';
-      line += text_;
-      line += L'"';
-      return true;
+      return AppendQuoted(text_, line);
     case Kind::Whole:
     case Kind::Real: {
       char buf[64];
-      char* end = NumberText(buf);
+      const char* end = NumberText(buf);
       if (!end) return false;
-      line.append(buf, end);
+      AppendAscii(line, std::string_view(buf, static_cast<std::size_t>(end - buf)));
       return true;
     }
   }
   return false;
 }
 
-bool SettingValue::AppendTo(std::string& utf8) const {
-  switch (kind_) {
-    case Kind::Null:
-      utf8 += "#NULL#";
-      return true;
-    case Kind::Empty:
-      return true;
-    case Kind::Truth:
-      utf8 += truth_ ? "#TRUE#" : "#FALSE#";
-      return true;
-    case Kind::Text:
-      return AppendQuoted(text_, utf8);
-    case Kind::Whole:
-    case Kind::Real: {
-      char buf[64];
-      char* end = NumberText(buf);
-      if (!end) return false;
-      utf8.append(buf, end);
-      return true;
-    }
-  }
-  return false;
-}
+bool SettingValue::AppendTo(std::wstring& line) const { return AppendField(line); }
+
+bool SettingValue::AppendTo(std::string& utf8) const { return AppendField(utf8); }
 
 bool SettingValue::operator==(const SettingValue& o) const {
   if (kind_ != o.kind_) return false;
@@ -450,10 +446,7 @@ namespace {
 // The record as one line into `line` (emptied first); false for a record no line can hold.
 bool FormatInto(const SettingRecord& record, std::wstring& line) {
   line.clear();
-  if (record.Key.empty() || !Storable(record.Key)) return false;
-  line += L'"';
-  line += record.Key;
-  line += L'"';
+  if (record.Key.empty() || !AppendQuoted(record.Key, line)) return false;
   for (const SettingValue& v : record.Values) {
     line += L',';
     if (!v.AppendTo(line)) return false;

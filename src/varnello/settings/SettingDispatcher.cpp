@@ -62,7 +62,7 @@ short SettingDispatcher::Short(const tk::SettingValue& v) {
 std::wstring SettingDispatcher::Text(const tk::SettingValue& v) {
   auto t = v.AsText();
   if (!t) throw Refused{};
-  return *t;
+  return std::move(*t);
 }
 
 const std::wstring& SettingDispatcher::Text(const tk::SettingValue& v, std::wstring& converted) {

@@ -67,7 +67,7 @@ std::optional<std::int32_t> NamedPane(const SettingValue& v) {
   return std::nullopt;
 }
 
-// Made once: each of the 770 headings records of a save asks its list for one of them.
+// Made once, not for each of the 770 heading records of a save.
 const std::wstring kHeadingProperties[] = {L"key",      L"Width",   L"Index",  L"active",
                                            L"MenuName", L"Caption", L"ToolTip"};
 
@@ -89,14 +89,6 @@ class RecordSink {
 
  protected:
   virtual void Take(std::wstring_view key, SettingValue* const* values, std::size_t count) = 0;
-
-  static void Fill(SettingRecord& r, std::wstring_view key, SettingValue* const* values,
-                   std::size_t count) {
-    r.Key.assign(key);
-    std::size_t k = 0;
-    for (; k < count; ++k) r.Values[k] = std::move(*values[k]);
-    for (; k < r.Values.size(); ++k) r.Values[k] = kZero;
-  }
 };
 
 namespace {
@@ -109,7 +101,11 @@ class RecordList final : public RecordSink {
 
  private:
   void Take(std::wstring_view key, SettingValue* const* values, std::size_t count) override {
-    Fill(records_.emplace_back(), key, values, count);
+    SettingRecord& r = records_.emplace_back();
+    r.Key.assign(key);
+    std::size_t k = 0;
+    for (; k < count; ++k) r.Values[k] = std::move(*values[k]);
+    for (; k < r.Values.size(); ++k) r.Values[k] = kZero;
   }
 
   std::vector<SettingRecord>& records_;

@@ -53,6 +53,9 @@ class SettingValue {
   friend struct SettingLineReader;
   // A number's field as narrow text in `buf`: its end, or nullptr where Format has none.
   char* NumberText(char (&buf)[64]) const;
+  // The field appended to a line of wide text or of UTF-8 bytes.
+  template <typename Line>
+  bool AppendField(Line& line) const;
 
   Kind kind_ = Kind::Null;
   std::wstring text_;
