@@ -265,23 +265,21 @@ void SettingsStore::CacheUserSettings(short& paneNum) {
   const auto bytes = tk::ReadFileBytes(tk::LongPathForm(Location().SettingsToRead()));
   if (!bytes) return;  // no file: the defaults stand
   tk::ParseSettingRecords(*bytes, read_);
-  for (const SettingRecord& r : read_) {
+  for (std::uint32_t n = 0; n < read_.size(); ++n) {
+    const SettingRecord& r = read_[n];
     m_.Options.FirstRun = false;
     if (r.Key == L"ProgramPosition"sv) positionFound_ = true;
     if (!r.Values[0].IsNull() && !(paneNum == -1 && ListOnlyKey(r.Key)))
       dispatcher_.ApplySetting(r.Key, r.Values, paneNum);
-  }
-  if (paneNum != -1) {
-    read_.clear();
-    return;
+    if (paneNum == -1 && !r.Key.empty())
+      if (const auto pane = NamedPane(r.Values[0]))
+        paneRecords_[static_cast<std::size_t>(*pane)].push_back(n);
   }
   // The records become the cache whole.
-  cache_.swap(read_);
-  for (std::uint32_t n = 0; n < cache_.size(); ++n) {
-    if (cache_[n].Key.empty()) continue;
-    if (const auto pane = NamedPane(cache_[n].Values[0]))
-      paneRecords_[static_cast<std::size_t>(*pane)].push_back(n);
-  }
+  if (paneNum == -1)
+    cache_.swap(read_);
+  else
+    read_.clear();
 }
 
 void SettingsStore::ReplayCachedSettings(short paneNum) {
