@@ -58,11 +58,13 @@ class SettingValue {
   bool AppendField(Line& line) const;
 
   Kind kind_ = Kind::Null;
-  std::wstring text_;
-  std::int64_t whole_ = 0;
-  double real_ = 0;
   bool single_ = false;
-  bool truth_ = false;
+  union {
+    std::int64_t whole_ = 0;
+    double real_;
+    bool truth_;
+  };
+  std::wstring text_;
 };
 
 struct SettingRecord {
