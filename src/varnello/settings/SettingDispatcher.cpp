@@ -21,8 +21,8 @@ using PaneShort = short PaneRecord::*;
 
 // The heading keys a list can be sorted by; the filler has nothing to sort by.
 const std::wstring_view kSortableKeys[] = {
-    L"sColor",       L"sName",        L"sDateLastModified", L"sSize",       L"sExt",
-    L"sDateCreated", L"sDateLastAccessed", L"sAttributes",    L"sComments", L"sFileType"};
+    L"sColor", L"sName", L"sDateLastModified", L"sSize", L"sExt", L"sDateCreated",
+    L"sDateLastAccessed", L"sAttributes", L"sComments", L"sFileType"};
 
 bool Sortable(const std::wstring& key) {
   for (const std::wstring_view k : kSortableKeys)

@@ -59,6 +59,7 @@ class SettingValue {
 
   Kind kind_ = Kind::Null;
   bool single_ = false;
+  // A number, a real or a truth, as kind_ says: a settings file holds thousands of values.
   union {
     std::int64_t whole_ = 0;
     double real_;
