@@ -5,62 +5,96 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace tk {
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+// The reader works on the file's bytes where a line is plain ASCII and on its wide text where
+// it is not; every test below is on ASCII characters, so both read a line the same.
+template <typename C>
+using View = std::basic_string_view<C>;
 
-bool SameAscii(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
+template <typename C>
+bool IsDigit(C c) {
+  return c >= '0' && c <= '9';
+}
+
+template <typename C>
+bool IsBlank(C c) {
+  return c == ' ' || c == '\t';
+}
+
+// Equal to `upper`, an ASCII text in capitals, without regard to ASCII case.
+template <typename C>
+bool SameAscii(View<C> a, std::string_view upper) {
+  if (a.size() != upper.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
-    if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
-    if (x != y) return false;
+    C x = a[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<C>(x - 32);
+    if (x != static_cast<C>(upper[i])) return false;
   }
   return true;
 }
 
-std::wstring_view TrimBlanks(std::wstring_view s) {
-  while (!s.empty() && (s.front() == L' ' || s.front() == L'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == L' ' || s.back() == L'\t')) s.remove_suffix(1);
+template <typename C>
+View<C> TrimBlanks(View<C> s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// A plain loop: the library's searches call out of line for every character they test.
+template <typename C>
+std::size_t FindChar(View<C> s, C c, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == c) return i;
+  return View<C>::npos;
+}
+
+template <typename C>
+bool HasNul(View<C> s) {
+  return FindChar(s, C(0), 0) != View<C>::npos;
 }
 
 // A number in plain or exponent form with "." as the point: sign, digits, point, digits,
 // exponent. nullopt for anything else, and for a real outside the double's range.
-std::optional<SettingValue> ParseNumber(std::wstring_view s) {
+template <typename C>
+std::optional<SettingValue> ParseNumber(View<C> s) {
   std::size_t i = 0;
-  std::string ascii;
-  if (i < s.size() && (s[i] == L'-' || s[i] == L'+')) {
-    if (s[i] == L'-') ascii += '-';
-    ++i;
-  }
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   std::size_t digits = 0;
   bool real = false;
-  while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++digits;
-  if (i < s.size() && s[i] == L'.') {
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
     real = true;
-    ascii += '.';
     ++i;
-    while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++digits;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == L'e' || s[i] == L'E')) {
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     real = true;
-    ascii += 'e';
     ++i;
-    if (i < s.size() && (s[i] == L'-' || s[i] == L'+')) ascii += static_cast<char>(s[i++]);
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ascii += static_cast<char>(s[i++]), ++expDigits;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
     if (expDigits == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  const char* first = ascii.data();
-  const char* last = ascii.data() + ascii.size();
+  // The conversions take narrow text without a leading plus; short numbers stay on the stack.
+  char small[64];
+  std::string large;
+  char* first = small;
+  if (s.size() > sizeof small) {
+    large.resize(s.size());
+    first = large.data();
+  }
+  char* last = first;
+  for (std::size_t k = s[0] == '+' ? 1 : 0; k < s.size(); ++k)
+    *last++ = s[k] == 'E' ? 'e' : static_cast<char>(s[k]);
   if (!real) {
     std::int64_t v = 0;
     auto [p, ec] = std::from_chars(first, last, v);
@@ -72,18 +106,40 @@ std::optional<SettingValue> ParseNumber(std::wstring_view s) {
   return SettingValue::Real(d);
 }
 
-bool Storable(const std::wstring& text) {
-  return text.find_first_of(std::wstring_view(L"\"\r\n\0", 4)) == std::wstring::npos;
+// A text a line can hold has no double quote, CR, LF or NUL.
+bool Unstorable(wchar_t c) { return c == L'"' || c == L'\r' || c == L'\n' || c == 0; }
+
+bool Storable(std::wstring_view text) { return std::none_of(text.begin(), text.end(), Unstorable); }
+
+// A text in its quotes appended to `out` as UTF-8; false (and `out` unchanged) when a line
+// cannot hold it.
+bool AppendQuoted(std::wstring_view text, std::string& out) {
+  const std::size_t start = out.size();
+  // Plain ASCII, most texts, is copied as it is checked.
+  out.resize(start + text.size() + 2);
+  char* to = out.data() + start;
+  *to++ = '"';
+  wchar_t any = 0;
+  for (const wchar_t c : text) {
+    if (Unstorable(c)) {
+      out.resize(start);
+      return false;
+    }
+    any |= c;
+    *to++ = static_cast<char>(c);
+  }
+  *to = '"';
+  if ((any & ~static_cast<wchar_t>(0x7F)) != 0) {
+    out.resize(start);
+    out += '"';
+    out += ToUtf8(std::wstring(text));  // a quote never splits a surrogate pair
+    out += '"';
+  }
+  return true;
 }
 
-// UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
+// A line that is not plain ASCII: UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
 void DecodeLine(std::string_view bytes, std::wstring& out) {
-  // Most lines are plain ASCII, the same in UTF-8 and every ANSI code page: widened here
-  // without two conversion calls per line, into a buffer the next line reuses.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-    out.assign(bytes.begin(), bytes.end());
-    return;
-  }
   if (auto utf8 = WideOfUtf8(bytes))
     out = std::move(*utf8);
   else
@@ -138,7 +194,7 @@ std::optional<double> SettingValue::AsReal() const {
     case Kind::Truth:
       return truth_ ? -1.0 : 0.0;
     case Kind::Text: {
-      auto n = ParseNumber(TrimBlanks(text_));
+      auto n = ParseNumber(TrimBlanks(std::wstring_view(text_)));
       return n ? n->AsReal() : std::nullopt;
     }
     case Kind::Null:
@@ -155,7 +211,7 @@ std::optional<std::int32_t> SettingValue::AsWhole() const {
     return static_cast<std::int32_t>(whole_);
   }
   if (kind_ == Kind::Text) {
-    auto n = ParseNumber(TrimBlanks(text_));
+    auto n = ParseNumber(TrimBlanks(std::wstring_view(text_)));
     return n ? n->AsWhole() : std::nullopt;
   }
   auto r = AsReal();
@@ -178,9 +234,9 @@ std::optional<bool> SettingValue::AsTruth() const {
     case Kind::Empty:
       return false;
     case Kind::Text: {
-      const std::wstring_view t = TrimBlanks(text_);
-      if (SameAscii(t, L"True")) return true;
-      if (SameAscii(t, L"False")) return false;
+      const std::wstring_view t = TrimBlanks(std::wstring_view(text_));
+      if (SameAscii(t, "TRUE")) return true;
+      if (SameAscii(t, "FALSE")) return false;
       break;
     }
     default:
@@ -214,36 +270,64 @@ std::optional<std::wstring> SettingValue::Format() const {
   return field;
 }
 
-bool SettingValue::AppendTo(std::wstring& line) const {
+char* SettingValue::NumberText(char (&buf)[64]) const {
+  if (kind_ == Kind::Real && !std::isfinite(real_)) return nullptr;
+  char* const end = buf + sizeof buf;
+  auto [p, ec] = kind_ == Kind::Whole ? std::to_chars(buf, end, whole_)
+                 : single_            ? std::to_chars(buf, end, static_cast<float>(real_))
+                                      : std::to_chars(buf, end, real_);
+  return ec == std::errc() ? p : nullptr;
+}
+
+namespace {
+
+// ASCII text appended to a line of either width.
+template <typename Line>
+void AppendAscii(Line& line, std::string_view ascii) {
+  const std::size_t at = line.size();
+  line.resize(at + ascii.size());
+  std::copy(ascii.begin(), ascii.end(), line.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The wide line's counterpart of the UTF-8 one above.
+bool AppendQuoted(std::wstring_view text, std::wstring& line) {
+  if (!Storable(text)) return false;
+  line += L'"';
+  line += text;
+  line += L'"';
+  return true;
+}
+
+}  // namespace
+
+template <typename Line>
+bool SettingValue::AppendField(Line& line) const {
   switch (kind_) {
     case Kind::Null:
-      line += L"#NULL#";
+      AppendAscii(line, "#NULL#");
       return true;
     case Kind::Empty:
       return true;
     case Kind::Truth:
-      line += truth_ ? L"#TRUE#" : L"#FALSE#";
+      AppendAscii(line, truth_ ? "#TRUE#" : "#FALSE#");
       return true;
     case Kind::Text:
-      if (!Storable(text_)) return false;
-      line += L'"';
-      line += text_;
-      line += L'"';
-      return true;
+      return AppendQuoted(text_, line);
     case Kind::Whole:
     case Kind::Real: {
-      if (kind_ == Kind::Real && !std::isfinite(real_)) return false;
       char buf[64];
-      auto [p, ec] = kind_ == Kind::Whole ? std::to_chars(buf, buf + sizeof buf, whole_)
-                     : single_            ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(real_))
-                                          : std::to_chars(buf, buf + sizeof buf, real_);
-      if (ec != std::errc()) return false;
-      line.append(buf, p);
+      const char* end = NumberText(buf);
+      if (!end) return false;
+      AppendAscii(line, std::string_view(buf, static_cast<std::size_t>(end - buf)));
       return true;
     }
   }
   return false;
 }
+
+bool SettingValue::AppendTo(std::wstring& line) const { return AppendField(line); }
+
+bool SettingValue::AppendTo(std::string& utf8) const { return AppendField(utf8); }
 
 bool SettingValue::operator==(const SettingValue& o) const {
   if (kind_ != o.kind_) return false;
@@ -263,63 +347,97 @@ bool SettingValue::operator==(const SettingValue& o) const {
 
 namespace {
 
-// Reads one line into `record` (its values "no value" where the line ends early); false when
-// the line holds no record.
-bool ParseInto(std::wstring_view line, SettingRecord& record) {
-  if (line.find(L'\0') != std::wstring_view::npos) return false;
-  std::size_t i = 0;
-  for (std::size_t field = 0;; ++field) {
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-    SettingValue value;
-    if (i < line.size() && line[i] == L'"') {
-      const std::size_t close = line.find(L'"', i + 1);
-      const std::size_t end = close == std::wstring_view::npos ? line.size() : close;
-      const std::wstring_view text = line.substr(i + 1, end - i - 1);
-      if (field == 0) {
-        record.Key.assign(text);
-      } else {
-        value = SettingValue::Text(std::wstring(text));
-      }
-      // Anything between the closing quote and the next comma is not part of the value.
-      i = close == std::wstring_view::npos ? line.size() : line.find(L',', close);
-      if (i == std::wstring_view::npos) i = line.size();
-    } else {
-      std::size_t comma = line.find(L',', i);
-      if (comma == std::wstring_view::npos) comma = line.size();
-      const std::wstring_view token = TrimBlanks(line.substr(i, comma - i));
-      i = comma;
-      if (token.empty())
-        value = SettingValue::Empty();
-      else if (SameAscii(token, L"#TRUE#"))
-        value = SettingValue::Truth(true);
-      else if (SameAscii(token, L"#FALSE#"))
-        value = SettingValue::Truth(false);
-      else if (SameAscii(token, L"#NULL#"))
-        value = SettingValue::Null();
-      else if (auto n = ParseNumber(token))
-        value = std::move(*n);
-      else if (token.find(L'"') == std::wstring_view::npos)
-        value = SettingValue::Text(std::wstring(token));
-      // A stray quote leaves the field without a value.
-    }
-    if (field > 0) {
-      record.Values[field - 1] = std::move(value);
-    } else if (value.GetKind() == SettingValue::Kind::Text) {
-      record.Key = *value.AsText();  // a key written without its quotes
-    } else if (record.Key.empty()) {
-      return false;  // a number, truth or nothing where the key belongs
-    }
-    if (field == 5 || i >= line.size()) break;
-    ++i;  // past the comma
+// The characters of `from` in `to`, in its storage where it has room.
+template <typename C>
+void AssignWide(std::wstring& to, View<C> from) {
+  if constexpr (std::is_same_v<C, wchar_t>) {
+    to.assign(from);
+  } else {
+    to.resize(from.size());
+    std::copy(from.begin(), from.end(), to.begin());
   }
-  return !record.Key.empty();
 }
 
 }  // namespace
 
+// Reads a line into a record whose storage an earlier record may have left: a caller reading
+// again takes no new storage for texts that fit the old ones.
+struct SettingLineReader {
+  // Reads one line, which holds no NUL, into `record` (its values "no value" where the line
+  // ends early); false when the line holds no record.
+  template <typename C>
+  static bool ParseInto(View<C> line, SettingRecord& record) {
+    record.Key.clear();
+    for (SettingValue& v : record.Values) Set(v, SettingValue::Kind::Null);
+    std::size_t i = 0;
+    for (std::size_t field = 0;; ++field) {
+      while (i < line.size() && IsBlank(line[i])) ++i;
+      if (i < line.size() && line[i] == '"') {
+        const std::size_t close = FindChar(line, C('"'), i + 1);
+        const std::size_t end = close == View<C>::npos ? line.size() : close;
+        const View<C> text = line.substr(i + 1, end - i - 1);
+        if (field == 0)
+          AssignWide(record.Key, text);
+        else
+          SetText(record.Values[field - 1], text);
+        // Anything between the closing quote and the next comma is not part of the value.
+        i = close == View<C>::npos ? line.size() : FindChar(line, C(','), close);
+        if (i == View<C>::npos) i = line.size();
+      } else {
+        std::size_t comma = FindChar(line, C(','), i);
+        if (comma == View<C>::npos) comma = line.size();
+        const View<C> token = TrimBlanks(line.substr(i, comma - i));
+        i = comma;
+        if (field > 0) {
+          ReadBare(token, record.Values[field - 1]);
+        } else {
+          // A key written without its quotes; a number, truth or nothing cannot be one.
+          SettingValue key;
+          ReadBare(token, key);
+          if (key.kind_ != SettingValue::Kind::Text) return false;
+          record.Key = std::move(key.text_);
+        }
+      }
+      if (field == 5 || i >= line.size()) break;
+      ++i;  // past the comma
+    }
+    return !record.Key.empty();
+  }
+
+ private:
+  static void Set(SettingValue& v, SettingValue::Kind kind) {
+    v.kind_ = kind;
+    v.text_.clear();
+  }
+
+  template <typename C>
+  static void SetText(SettingValue& v, View<C> text) {
+    v.kind_ = SettingValue::Kind::Text;
+    AssignWide(v.text_, text);
+  }
+
+  // A field written without quotes; a stray quote leaves it without a value.
+  template <typename C>
+  static void ReadBare(View<C> token, SettingValue& v) {
+    if (token.empty()) {
+      Set(v, SettingValue::Kind::Empty);
+    } else if (SameAscii(token, "#TRUE#") || SameAscii(token, "#FALSE#")) {
+      Set(v, SettingValue::Kind::Truth);
+      v.truth_ = token[1] == 'T' || token[1] == 't';
+    } else if (SameAscii(token, "#NULL#")) {
+      Set(v, SettingValue::Kind::Null);
+    } else if (auto n = ParseNumber(token)) {
+      v = std::move(*n);  // its empty text leaves the storage of v's
+    } else if (FindChar(token, C('"'), 0) == View<C>::npos) {
+      SetText(v, token);
+    }
+  }
+};
+
+
 std::optional<SettingRecord> ParseSettingLine(std::wstring_view line) {
   SettingRecord record;
-  if (!ParseInto(line, record)) return std::nullopt;
+  if (HasNul(line) || !SettingLineReader::ParseInto(line, record)) return std::nullopt;
   return record;
 }
 
@@ -328,10 +446,7 @@ namespace {
 // The record as one line into `line` (emptied first); false for a record no line can hold.
 bool FormatInto(const SettingRecord& record, std::wstring& line) {
   line.clear();
-  if (record.Key.empty() || !Storable(record.Key)) return false;
-  line += L'"';
-  line += record.Key;
-  line += L'"';
+  if (record.Key.empty() || !AppendQuoted(record.Key, line)) return false;
   for (const SettingValue& v : record.Values) {
     line += L',';
     if (!v.AppendTo(line)) return false;
@@ -353,34 +468,95 @@ std::vector<SettingRecord> ParseSettingRecords(std::string_view bytes) {
   return records;
 }
 
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether a byte of `w` is `b`.
+bool HasByte(std::uint64_t w, unsigned char b) {
+  const std::uint64_t x = w ^ (kEveryByte * b);
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
+
+// The end of the line that starts at `start` (its CR, LF or the end of the bytes), whether it
+// is plain ASCII and whether it holds a NUL. Eight bytes are looked at together while none of
+// them ends the line or is a NUL.
+std::size_t LineEnd(std::string_view bytes, std::size_t start, bool& ascii, bool& nul) {
+  std::size_t end = start;
+  std::uint64_t any = 0;
+  while (bytes.size() - end >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + end, 8);
+    if (HasByte(w, '\r') || HasByte(w, '\n') || HasByte(w, 0)) break;
+    any |= w;
+    end += 8;
+  }
+  nul = false;
+  for (; end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n'; ++end) {
+    any |= static_cast<unsigned char>(bytes[end]);
+    nul |= bytes[end] == 0;
+  }
+  ascii = (any & kHighBits) == 0;
+  return end;
+}
+
+}  // namespace
+
 void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& records) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  records.clear();
-  records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  std::wstring line;
+  // Room for every line at once; a caller reading again has the room of its last read.
+  if (records.empty())
+    records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  std::size_t read = 0;  // records read; those past it are storage to read into
+  std::wstring wide;     // a line that is not ASCII, its buffer reused
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    if (end > start) {
-      DecodeLine(bytes.substr(start, end - start), line);
-      if (!ParseInto(line, records.emplace_back())) records.pop_back();
+    bool ascii, nul;
+    const std::size_t end = LineEnd(bytes, start, ascii, nul);
+    if (end > start && !nul) {
+      const std::string_view line = bytes.substr(start, end - start);
+      SettingRecord& record = read < records.size() ? records[read] : records.emplace_back();
+      bool ok;
+      if (ascii) {
+        ok = SettingLineReader::ParseInto(line, record);
+      } else {
+        DecodeLine(line, wide);
+        ok = !HasNul(std::wstring_view(wide)) &&
+             SettingLineReader::ParseInto(std::wstring_view(wide), record);
+      }
+      if (ok) ++read;
     }
     start = end + 1;
   }
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(read), records.end());
+}
+
+bool AppendSettingRecord(const SettingRecord& record, std::string& bytes) {
+  const auto& v = record.Values;
+  return AppendSettingRecord(record.Key, {&v[0], &v[1], &v[2], &v[3], &v[4]}, bytes);
+}
+
+bool AppendSettingRecord(std::wstring_view key, const std::array<const SettingValue*, 5>& values,
+                         std::string& bytes) {
+  const std::size_t start = bytes.size();
+  bool written = !key.empty() && AppendQuoted(key, bytes);
+  for (std::size_t k = 0; written && k < values.size(); ++k) {
+    bytes += ',';
+    written = values[k]->AppendTo(bytes);
+  }
+  if (!written) {
+    bytes.resize(start);
+    return false;
+  }
+  bytes += "\r\n";
+  return true;
 }
 
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records) {
   std::string out;
-  std::wstring text;  // one line at a time, its buffer reused
-  for (const SettingRecord& r : records) {
-    if (!FormatInto(r, text)) continue;
-    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
-      out.append(text.begin(), text.end());  // ASCII is its own UTF-8
-    else
-      out += ToUtf8(text);
-    out += "\r\n";
-  }
+  out.reserve(records.size() * 64);  // about a line's length: one block rather than many
+  for (const SettingRecord& r : records) AppendSettingRecord(r, out);
   return out;
 }
 

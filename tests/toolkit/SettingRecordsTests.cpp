@@ -156,6 +156,53 @@ TEST(SettingRecords, FilesAreUtf8WithAnAnsiFallbackPerLine) {
             "\"BookMark\",0,\"C:\\Caf\xC3\xA9\\\",0,0,0\r\n");
 }
 
+TEST(SettingRecords, LineEndsNulsAndOtherBytesCountWhereverTheyFallInALine) {
+  // The reader looks at several bytes at once: each position in a line must count the same.
+  const std::string line = "\"Key\",\"abcdefghijklmnopqrstuvwxyz\",12345,#TRUE#";
+  const auto whole = tk::ParseSettingRecords(line);
+  ASSERT_EQ(whole.size(), 1u);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    SCOPED_TRACE(at);
+    // A NUL makes its line no record; the next line is read.
+    std::string nul = line;
+    nul[at] = '\0';
+    EXPECT_EQ(tk::ParseSettingRecords(nul + "\r\n" + line), whole);
+    // A CR or LF ends the line there.
+    const std::string first = line.substr(0, at), rest = line.substr(at + 1);
+    auto apart = tk::ParseSettingRecords(first);
+    for (auto& r : tk::ParseSettingRecords(rest)) apart.push_back(r);
+    for (const char* end : {"\r", "\n"})
+      EXPECT_EQ(tk::ParseSettingRecords(first + end + rest), apart);
+    // A byte past ASCII is read as the UTF-8 it is part of.
+    if (at >= 7 && at < 33) {
+      const auto records = tk::ParseSettingRecords(first + "\xC3\xA9" + rest);
+      ASSERT_EQ(records.size(), 1u);
+      std::wstring text = L"abcdefghijklmnopqrstuvwxyz";
+      text[at - 7] = L'\u00e9';
+      EXPECT_EQ(records[0].Values[0].AsText(), text);
+    }
+  }
+}
+
+TEST(SettingRecords, ReadingAgainOverEarlierRecordsReadsTheSame) {
+  const std::string files[] = {
+      "\"A Long Key Of Many Letters\",\"a long text value that needs storage\",1,2,3,4\r\n"
+      "\"k\",#TRUE#,\"another text of some length\",,#NULL#,0.5\r\n"
+      "\"Third\",\"x\",\"y\",\"z\",\"w\",\"v\"\r\n"
+      "\"BookMark\",0,\"C:\\Caf\xC3\xA9\\\",0,0,0\r\n",
+      "Bare,12,\"stray\"quote\",\"\r\n"
+      "\"short\",7\r\n",
+      "",
+  };
+  std::vector<tk::SettingRecord> records;
+  for (const std::string& a : files)
+    for (const std::string& b : files) {
+      tk::ParseSettingRecords(a, records);
+      tk::ParseSettingRecords(b, records);
+      EXPECT_EQ(records, tk::ParseSettingRecords(b)) << a << "\nthen\n" << b;
+    }
+}
+
 TEST(SettingRecords, AnyBytesReadWithoutHarm) {
   std::mt19937 random(23);
   std::string seed = "\"ProgramPosition\",1500,2200,9000,6600,0\r\n\"SkinName\",\"Cloud 9\",0,0,0,0\r\n";

@@ -393,6 +393,35 @@ TEST_F(SettingsTest, ReplayGivesAPaneItsOwnRecordsAndSkipsABadOne) {
   EXPECT_LT(at(L"ListMode=2"), at(L"ApplyProperty(FileCountMax,50)"));
 }
 
+TEST_F(SettingsTest, AReadAgainReplacesWhatTheLastReadCached) {
+  // The second file is shorter, its texts shorter and longer, its records in other places.
+  dir.Write(L"user.usr",
+            "\"Status\",0,0,0,1,1\r\n"
+            "\"Expanded\",2,\"C:\\A Rather Long First Folder Name\\\",0,0,0\r\n"
+            "\"Expanded\",2,\"C:\\Second\\\",0,0,0\r\n"
+            "\"Expanded\",3,\"D:\\First Hidden\\\",0,0,0\r\n"
+            "\"ListMode\",102,2,0,0,0\r\n"
+            "\"Expanded\",4,\"E:\\Gone\\\",0,0,0\r\n");
+  StartUp();
+  ASSERT_TRUE(master->Panes[2].Loaded);
+  dir.Write(L"user.usr",
+            "\"Expanded\",3,\"D:\\Hidden Again, With A Longer Name\\\",0,0,0\r\n"
+            "\"Expanded\",2,\"C:\\B\\\",#NULL#,0,0\r\n"
+            "\"Status\",0,0,0,1,1\r\n");
+  short all = -1;
+  master->Settings().CacheUserSettings(all);
+  lists[2].Expanded.clear();
+  master->Settings().ReplayCachedSettings(2);
+  EXPECT_EQ(lists[2].Expanded, (std::vector<std::wstring>{L"C:\\B\\"}));
+  // A pane not shown is written back from the second file alone.
+  const std::string saved = SaveAndRead();
+  EXPECT_NE(saved.find("\"Expanded\",3,\"D:\\Hidden Again, With A Longer Name\\\",0,0,0\r\n"),
+            std::string::npos)
+      << saved;
+  for (const char* gone : {"First Hidden", "E:\\Gone"})
+    EXPECT_EQ(saved.find(gone), std::string::npos) << gone << " in\n" << saved;
+}
+
 TEST_F(SettingsTest, SharesOfShownPanesThatDoNotAddUpAreEqualised) {
   dir.Write(L"user.usr",
             "\"Status\",0,0,0,1,1\r\n"

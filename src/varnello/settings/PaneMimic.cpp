@@ -57,7 +57,7 @@ void SettingsStore::PaneWantsToMimicFolder(short index, short paneNum) {
 void SettingsStore::ReadPaneState(short paneNum, std::vector<tk::SettingRecord>& records) const {
   // The records just written, kept in memory: a file that could not be written or was changed
   // since does not decide what is copied.
-  for (const tk::SettingRecord& r : lastWritten_) {
+  for (const tk::SettingRecord& r : tk::ParseSettingRecords(lastWritten_)) {
     if (!MimicKey(tk::UpperCase(r.Key))) continue;
     const auto n = r.Values[0].AsWhole();
     if (n && (*n == paneNum || *n == paneNum + 100)) records.push_back(r);

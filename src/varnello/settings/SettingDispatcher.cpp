@@ -1,6 +1,8 @@
 #include "settings/SettingDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "commands/MainMenu.h"
 #include "mainwindow/Master.h"
@@ -12,18 +14,18 @@ namespace varnello {
 
 namespace {
 
+using namespace std::string_view_literals;
 using PaneField = float PaneRecord::*;
 using PaneLong = long PaneRecord::*;
 using PaneShort = short PaneRecord::*;
 
 // The heading keys a list can be sorted by; the filler has nothing to sort by.
-const wchar_t* const kSortableKeys[] = {L"sColor",       L"sName",        L"sDateLastModified",
-                                        L"sSize",        L"sExt",         L"sDateCreated",
-                                        L"sDateLastAccessed", L"sAttributes", L"sComments",
-                                        L"sFileType"};
+const std::wstring_view kSortableKeys[] = {
+    L"sColor", L"sName", L"sDateLastModified", L"sSize", L"sExt", L"sDateCreated",
+    L"sDateLastAccessed", L"sAttributes", L"sComments", L"sFileType"};
 
 bool Sortable(const std::wstring& key) {
-  for (const wchar_t* k : kSortableKeys)
+  for (const std::wstring_view k : kSortableKeys)
     if (tk::SameText(key, k)) return true;
   return false;
 }
@@ -60,7 +62,13 @@ short SettingDispatcher::Short(const tk::SettingValue& v) {
 std::wstring SettingDispatcher::Text(const tk::SettingValue& v) {
   auto t = v.AsText();
   if (!t) throw Refused{};
-  return *t;
+  return std::move(*t);
+}
+
+const std::wstring& SettingDispatcher::Text(const tk::SettingValue& v, std::wstring& converted) {
+  if (const std::wstring* text = v.TextOrNull()) return *text;
+  converted = Text(v);
+  return converted;
 }
 
 float SettingDispatcher::Share(const tk::SettingValue& v) {
@@ -72,7 +80,21 @@ float SettingDispatcher::Share(const tk::SettingValue& v) {
 bool SettingDispatcher::ApplySetting(const std::wstring& currProperty, const SettingValues& values,
                                      short paneNum) {
   try {
-    const std::wstring key = tk::UpperCase(currProperty);
+    // Every key the program knows is short ASCII: such a key is put in capitals on the stack,
+    // any other the locale's way.
+    wchar_t ascii[32];
+    std::wstring mapped;
+    std::wstring_view key;
+    if (currProperty.size() <= std::size(ascii) &&
+        std::all_of(currProperty.begin(), currProperty.end(), [](wchar_t c) { return c < 0x80; })) {
+      std::transform(currProperty.begin(), currProperty.end(), ascii, [](wchar_t c) {
+        return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+      });
+      key = std::wstring_view(ascii, currProperty.size());
+    } else {
+      mapped = tk::UpperCase(currProperty);
+      key = mapped;
+    }
     if (paneNum == -1)
       ProgramWide(key, values);
     else
@@ -83,11 +105,11 @@ bool SettingDispatcher::ApplySetting(const std::wstring& currProperty, const Set
   }
 }
 
-void SettingDispatcher::ProgramWide(const std::wstring& key, const SettingValues& v) {
+void SettingDispatcher::ProgramWide(std::wstring_view key, const SettingValues& v) {
   ProgramOptions& o = m_.Options;
   HMENU menu = m_.MenuBar();
   struct TruthKey {
-    const wchar_t* key;
+    std::wstring_view key;
     bool ProgramOptions::*field;
   };
   static const TruthKey kTruths[] = {
@@ -110,7 +132,7 @@ void SettingDispatcher::ProgramWide(const std::wstring& key, const SettingValues
     }
 
   struct PaneKeyRow {
-    const wchar_t* key;
+    std::wstring_view key;
     PaneField share;
     PaneLong whole;
     PaneShort shortValue;
@@ -140,51 +162,52 @@ void SettingDispatcher::ProgramWide(const std::wstring& key, const SettingValues
     return;
   }
 
-  if (key == L"SHOWCOLOR") {
+  if (key == L"SHOWCOLOR"sv) {
     m_.ShowColor(Truth(v[0]));
-  } else if (key == L"FILECOUNTMAX") {
+  } else if (key == L"FILECOUNTMAX"sv) {
     auto n = ReadFileCountLimit(Text(v[0]));
     if (!n) throw Refused{};
     o.FileCountMax = *n;
-  } else if (key == L"FOLDERFILELISTING") {
+  } else if (key == L"FOLDERFILELISTING"sv) {
     // Older files write 0 for "no folder".
     const std::wstring folder = Text(v[0]);
     o.FolderFileListing = folder == L"0" ? std::wstring() : folder;
-  } else if (key == L"BOOKMARK") {
+  } else if (key == L"BOOKMARK"sv) {
     const std::int32_t slot = Whole(v[0]);
     if (slot < 0 || slot >= static_cast<std::int32_t>(o.BookMarks.size())) throw Refused{};
     o.BookMarks[static_cast<std::size_t>(slot)].Path = Text(v[1]);
-  } else if (key == L"SHOWCOMMANDLINE") {
+  } else if (key == L"SHOWCOMMANDLINE"sv) {
     m_.ShowCommandLine(Truth(v[0]), true);
-  } else if (key == L"SKINNAME") {
+  } else if (key == L"SKINNAME"sv) {
     o.SkinName = Text(v[0]);
-  } else if (key == L"PROGRAMPOSITION") {
+  } else if (key == L"PROGRAMPOSITION"sv) {
     ProgramPosition(v);
-  } else if (key == L"SHOWHIDDEN") {
+  } else if (key == L"SHOWHIDDEN"sv) {
     o.ShowHidden = Truth(v[0]);
     SetMenuCheck(menu, mnuHidden, o.ShowHidden);
-  } else if (key == L"SHOWSYSTEM") {
+  } else if (key == L"SHOWSYSTEM"sv) {
     o.ShowSystem = Truth(v[0]);
     SetMenuCheck(menu, mnuSystem, o.ShowSystem);
-  } else if (key == L"LAYOUT") {
+  } else if (key == L"LAYOUT"sv) {
     Layout(v);
-  } else if (key == L"COMPAREMODE") {
+  } else if (key == L"COMPAREMODE"sv) {
     CompareMode(v);
-  } else if (key == L"LAYOUTAUTOEXPAND") {
+  } else if (key == L"LAYOUTAUTOEXPAND"sv) {
     m_.SwitchAutoExpand(Truth(v[0]));
-  } else if (key == L"ONLINEVERSION") {
+  } else if (key == L"ONLINEVERSION"sv) {
     auto r = v[0].AsReal();
     if (!r) throw Refused{};
     o.OnlineVersion = *r;
-  } else if (key == L"STATUS") {
+  } else if (key == L"STATUS"sv) {
     Status(v);
-  } else if (key == L"INITIALDRIVE") {
+  } else if (key == L"INITIALDRIVE"sv) {
     const std::wstring drive = Text(v[1]);
     if (drive.empty()) return;
     const std::int32_t pane = Whole(v[0]);
     if (pane < 0 || pane >= kPaneCount) throw Refused{};
     m_.Panes[static_cast<std::size_t>(pane)].InitialDrive = drive;
-  } else if (COLORREF* colour = key.rfind(L"COLOR", 0) == 0 ? m_.Skin.ByKey(key) : nullptr) {
+  } else if (COLORREF* colour =
+                 key.substr(0, 5) == L"COLOR"sv ? m_.Skin.ByKey(std::wstring(key)) : nullptr) {
     // Only keys that start like a colour's are looked up among the 28 colours.
     const std::int32_t value = Whole(v[0]);
     if (!ValidColour(value)) throw Refused{};
@@ -201,7 +224,7 @@ void SettingDispatcher::ProgramPosition(const SettingValues& v) {
     return *r;
   };
   const auto first = v[0].AsText();
-  if (first && tk::SameText(*first, L"max")) {
+  if (first && tk::SameText(*first, L"max"sv)) {
     place.Top = real(v[1]);
     place.Left = real(v[2]);
     // Newer files also keep the size the window is restored to.
@@ -258,11 +281,11 @@ void SettingDispatcher::Status(const SettingValues& v) {
   }
 }
 
-void SettingDispatcher::PerPane(const std::wstring& key, const SettingValues& v, short pane) {
+void SettingDispatcher::PerPane(std::wstring_view key, const SettingValues& v, short pane) {
   if (pane < 0 || pane >= kPaneCount || v[0].IsNull()) return;
-  const bool heading = key == L"HEADING", sorting = key == L"SORTING";
-  const bool expanded = key == L"EXPANDED", active = key == L"ACTIVE";
-  const bool listType = key == L"LISTTYPE", listMode = key == L"LISTMODE";
+  const bool heading = key == L"HEADING"sv, sorting = key == L"SORTING"sv;
+  const bool expanded = key == L"EXPANDED"sv, active = key == L"ACTIVE"sv;
+  const bool listType = key == L"LISTTYPE"sv, listMode = key == L"LISTMODE"sv;
   if (!heading && !sorting && !expanded && !active && !listType && !listMode) return;
   const auto target = v[0].AsWhole();
   if (!target) return;
@@ -277,7 +300,8 @@ void SettingDispatcher::PerPane(const std::wstring& key, const SettingValues& v,
   } else if (sorting) {
     Sorting(*list, v);
   } else if (expanded) {
-    const std::wstring path = Text(v[1]);
+    std::wstring converted;
+    const std::wstring& path = Text(v[1], converted);
     if (path.empty()) throw Refused{};
     list->AddToExpandedFolderString(path);
   } else if (active) {
@@ -299,24 +323,25 @@ void SettingDispatcher::PerPane(const std::wstring& key, const SettingValues& v,
 void SettingDispatcher::Heading(PaneList& list, const SettingValues& v) {
   const short h = Short(v[1]);
   if (h < 0 || h > 10) throw Refused{};
-  const std::wstring property = Text(v[2]);
+  std::wstring converted;
+  const std::wstring& property = Text(v[2], converted);
   zenlo::Variant value;
-  if (tk::SameText(property, L"key")) {
-    const std::wstring key = Text(v[3]);
-    if (!Sortable(key) && !tk::SameText(key, L"sFiller")) throw Refused{};
-    value = key;
-  } else if (tk::SameText(property, L"MenuName") || tk::SameText(property, L"Caption") ||
-             tk::SameText(property, L"ToolTip")) {
+  if (tk::SameText(property, L"key"sv)) {
+    std::wstring key = Text(v[3]);
+    if (!Sortable(key) && !tk::SameText(key, L"sFiller"sv)) throw Refused{};
+    value = std::move(key);
+  } else if (tk::SameText(property, L"MenuName"sv) || tk::SameText(property, L"Caption"sv) ||
+             tk::SameText(property, L"ToolTip"sv)) {
     value = Text(v[3]);
-  } else if (tk::SameText(property, L"Width")) {
+  } else if (tk::SameText(property, L"Width"sv)) {
     const std::int32_t width = Whole(v[3]);
     if (width < 0) throw Refused{};
     value = width;
-  } else if (tk::SameText(property, L"Index")) {
+  } else if (tk::SameText(property, L"Index"sv)) {
     const short index = Short(v[3]);
     if (index < 0 || index > 10) throw Refused{};
     value = static_cast<std::int16_t>(index);
-  } else if (tk::SameText(property, L"active")) {
+  } else if (tk::SameText(property, L"active"sv)) {
     value = Truth(v[3]);
   } else {
     throw Refused{};
@@ -329,7 +354,7 @@ void SettingDispatcher::Sorting(PaneList& list, const SettingValues& v) {
   if (level < 0 || level > 100) throw Refused{};
   const std::wstring key = Text(v[2]);
   const std::wstring order = Text(v[3]);
-  if (!tk::SameText(order, L"asc") && !tk::SameText(order, L"des")) throw Refused{};
+  if (!tk::SameText(order, L"asc"sv) && !tk::SameText(order, L"des"sv)) throw Refused{};
   if (!Sortable(key)) throw Refused{};
   // Only a heading the list has; a list whose headings are not set up yet gets every heading.
   bool has = false, any = false;

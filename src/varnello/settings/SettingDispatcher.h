@@ -5,6 +5,7 @@
 // point; nothing bad is ever indexed or handed to a list.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "toolkit/SettingRecords.h"
 
@@ -28,8 +29,9 @@ class SettingDispatcher {
 
  private:
   struct Refused {};
-  void ProgramWide(const std::wstring& key, const SettingValues& v);
-  void PerPane(const std::wstring& key, const SettingValues& v, short pane);
+  // `key` in capitals.
+  void ProgramWide(std::wstring_view key, const SettingValues& v);
+  void PerPane(std::wstring_view key, const SettingValues& v, short pane);
   void ProgramPosition(const SettingValues& v);
   void Layout(const SettingValues& v);
   void CompareMode(const SettingValues& v);
@@ -41,6 +43,8 @@ class SettingDispatcher {
   static std::int32_t Whole(const tk::SettingValue& v);
   static short Short(const tk::SettingValue& v);
   static std::wstring Text(const tk::SettingValue& v);
+  // The same without a copy where the value is a text: `converted` holds any other kind's.
+  static const std::wstring& Text(const tk::SettingValue& v, std::wstring& converted);
   static float Share(const tk::SettingValue& v);
 
   Master& m_;

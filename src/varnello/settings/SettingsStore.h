@@ -2,10 +2,13 @@
 // The settings file user.usr: written whole from the program's state, read once at start-up
 // into a cache whose per-pane records are replayed when a pane's lists are made, and the pane
 // mimic, which copies one pane's view onto another through the same records.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mainwindow/PaneRecords.h"
 #include "settings/SettingDispatcher.h"
 #include "settings/SettingsLocation.h"
 #include "toolkit/SettingRecords.h"
@@ -13,6 +16,7 @@
 namespace varnello {
 
 class Master;
+class RecordSink;
 
 class SettingsStore {
  public:
@@ -49,16 +53,19 @@ class SettingsStore {
   void ApplyPaneState(short index, short paneNum, const std::vector<tk::SettingRecord>& records);
 
  private:
-  void AppendSettingsRecords(std::vector<tk::SettingRecord>& out) const;
-  void AppendPaneBlock(short pane, std::vector<tk::SettingRecord>& out) const;
+  void WriteSettingsRecords(RecordSink& out) const;
+  void WritePaneBlock(short pane, RecordSink& out) const;
 
   Master& m_;
   SettingDispatcher dispatcher_;
   std::optional<SettingsLocation> location_;
   std::vector<tk::SettingRecord> cache_;
-  std::vector<tk::SettingRecord> lastWritten_;
-  // The records of the last read, before they are applied; kept so that a read again reuses
-  // the storage (a block this large is fresh pages from the system each time).
+  // For each pane, the cached records that name one of its lists, in the file's order.
+  std::array<std::vector<std::uint32_t>, kPaneCount> paneRecords_;
+  // The bytes of the last save, which a mimic copies from.
+  std::string lastWritten_;
+  // The records of a read before they are applied, read over the last cache's: a read again
+  // reuses the storage (a block this large is fresh pages from the system each time).
   std::vector<tk::SettingRecord> read_;
   bool positionFound_ = false;
   bool failureReported_ = false;

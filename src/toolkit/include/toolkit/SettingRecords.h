@@ -36,22 +36,36 @@ class SettingValue {
   std::optional<double> AsReal() const;
   // Numbers become their decimal text with "."; no value does not convert.
   std::optional<std::wstring> AsText() const;
+  // The text of a Text value, without a copy; nullptr for the other kinds.
+  const std::wstring* TextOrNull() const { return kind_ == Kind::Text ? &text_ : nullptr; }
 
   // The value as a field of a record line; nullopt for a text that a line cannot hold (a
   // double quote, CR, LF or NUL in it).
   std::optional<std::wstring> Format() const;
   // Appends the field to `line`; false (and `line` unchanged) where Format has none.
   bool AppendTo(std::wstring& line) const;
+  // The same field appended to a file's bytes as UTF-8.
+  bool AppendTo(std::string& utf8) const;
 
   bool operator==(const SettingValue& o) const;
 
  private:
+  friend struct SettingLineReader;
+  // A number's field as narrow text in `buf`: its end, or nullptr where Format has none.
+  char* NumberText(char (&buf)[64]) const;
+  // The field appended to a line of wide text or of UTF-8 bytes.
+  template <typename Line>
+  bool AppendField(Line& line) const;
+
   Kind kind_ = Kind::Null;
-  std::wstring text_;
-  std::int64_t whole_ = 0;
-  double real_ = 0;
   bool single_ = false;
-  bool truth_ = false;
+  // A number, a real or a truth, as kind_ says: a settings file holds thousands of values.
+  union {
+    std::int64_t whole_ = 0;
+    double real_;
+    bool truth_;
+  };
+  std::wstring text_;
 };
 
 struct SettingRecord {
@@ -68,11 +82,18 @@ std::optional<std::wstring> FormatSettingLine(const SettingRecord& record);
 
 // Every record of a file's bytes, in order; damaged lines are skipped.
 std::vector<SettingRecord> ParseSettingRecords(std::string_view bytes);
-// The same into `records` (emptied first), whose storage a caller reading again can keep.
+// The same into `records` (what they held replaced), whose storage a caller reading again can
+// keep: texts are read into the storage of the records there before.
 void ParseSettingRecords(std::string_view bytes, std::vector<SettingRecord>& records);
 // The records as file bytes, each line ended by CR LF; records that cannot be stored are left
 // out. UTF-8 without a mark: an ASCII-only file is plain ASCII.
 std::string FormatSettingRecords(const std::vector<SettingRecord>& records);
+// One record's line as FormatSettingRecords writes it, appended to `bytes`; false (and `bytes`
+// as it was) for a record that cannot be stored.
+bool AppendSettingRecord(const SettingRecord& record, std::string& bytes);
+// The same for the record of `key` and `values`, without a record made for it.
+bool AppendSettingRecord(std::wstring_view key, const std::array<const SettingValue*, 5>& values,
+                         std::string& bytes);
 
 // The file's bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);

@@ -13,7 +13,8 @@ bool ExpandedFolderList::Contains(const std::wstring& path) const {
 }
 
 bool ExpandedFolderList::Add(const std::wstring& path) {
-  if (!index_.emplace(KeyOf(path), entries_.size()).second) return false;
+  // try_emplace makes no index node for a path that is there already, as a replayed one is.
+  if (!index_.try_emplace(KeyOf(path), entries_.size()).second) return false;
   entries_.push_back({path, 0});
   return true;
 }
