@@ -3,7 +3,7 @@
 // the same bytes the same way (temporary file, flush, replace). The five pane pairs are real
 // lists from Zenlo.dll on real folders: each tree, on the drive start-up gave it, remembers 220
 // folders of the tree2000 set as expanded; each listing shows a folder of that set. The settings
-// layer's own text work (records gathered, formatted and parsed) is reported beside it.
+// layer's own text work (records gathered into the file's bytes, then parsed) is reported beside it.
 // The best of several runs. Reports; never fails on timing. Exits non-zero only when a result
 // is wrong: the state read back must be the state saved.
 #include <windows.h>
@@ -99,6 +99,7 @@ int Run() {
     double best = 1e300, reference = 1e300, layer = 1e300, save = 1e300, read = 1e300,
            replay = 1e300;
     std::vector<tk::SettingRecord> parsed;
+    std::string text;
     for (int run = 0; run < kRuns && status == 0; ++run) {
       double t0 = bench::Seconds();
       master.SaveSettings();
@@ -125,9 +126,10 @@ int Run() {
         status = 1;
       }
 
-      // The settings layer alone: the records gathered from the lists, formatted, parsed.
+      // The settings layer alone, as a save and a read run it: the records gathered from the
+      // lists straight into the file's bytes, and those bytes parsed.
       t0 = bench::Seconds();
-      const std::string text = tk::FormatSettingRecords(settings.SettingsRecords());
+      settings.WriteSettingsBytes(text);
       tk::ParseSettingRecords(text, parsed);
       layer = std::min(layer, bench::Seconds() - t0);
       if (text != bytes || parsed.size() != saved.size()) {
@@ -159,7 +161,7 @@ int Run() {
       std::printf("of the replay, the five trees taking back their %d expanded folders each: "
                   "%.2f ms\n",
                   kExpanded, 1000 * expanding);
-      std::printf("the settings layer's own text work (records gathered, formatted, parsed): "
+      std::printf("the settings layer's own text work (records gathered into bytes, parsed): "
                   "%.2f ms, %.0f%% of the whole\n",
                   1000 * layer, 100 * layer / best);
       std::printf("bench settings ratio=%.2f more=%zu layer=%.2f bytes=%zu\n", best / reference,

@@ -233,14 +233,16 @@ void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
   }
 }
 
+void SettingsStore::WriteSettingsBytes(std::string& bytes) const {
+  bytes.clear();
+  RecordBytes sink(bytes);
+  WriteSettingsRecords(sink);
+}
+
 bool SettingsStore::SaveSettings(bool quiet) {
   const SettingsLocation& where = Location();
   // Gathered straight into the bytes, over the last save's storage.
-  lastWritten_.clear();
-  {
-    RecordBytes sink(lastWritten_);
-    WriteSettingsRecords(sink);
-  }
+  WriteSettingsBytes(lastWritten_);
   const unsigned long error =
       tk::ReplaceFileContents(tk::LongPathForm(where.SettingsFile()), lastWritten_);
   if (error == 0) return true;

@@ -32,6 +32,9 @@ class SettingsStore {
   }
   // Every record of the file as the program stands now, in the file's order.
   std::vector<tk::SettingRecord> SettingsRecords() const;
+  // The file's bytes for the program as it stands now, into `bytes` (emptied first), as a save
+  // writes them.
+  void WriteSettingsBytes(std::string& bytes) const;
   // Writes the file whole through a temporary file. A failure keeps the old file and is told
   // to the user once per run (never while `quiet`, e.g. while the session ends).
   bool SaveSettings(bool quiet = false);
