@@ -3,7 +3,8 @@
 // the same bytes the same way (temporary file, flush, replace). The five pane pairs are real
 // lists from Zenlo.dll on real folders: each tree, on the drive start-up gave it, remembers 220
 // folders of the tree2000 set as expanded; each listing shows a folder of that set. The settings
-// layer's own text work (records gathered into the file's bytes, then parsed) is reported beside it.
+// layer's own text work (records gathered into the file's bytes, then parsed) is reported
+// beside it.
 // The best of several runs. Reports; never fails on timing. Exits non-zero only when a result
 // is wrong: the state read back must be the state saved.
 #include <windows.h>
