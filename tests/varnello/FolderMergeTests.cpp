@@ -1,5 +1,5 @@
-// Merges on real files, through the program's copy and move: a folder moved or copied into the
-// folder that holds its own parent's namesake, and names that differ in case alone. Every
+// Merges on real files, through the program's copy and move: a folder moved or copied into its
+// grandparent, where its own parent has its name, and names that differ in case alone. Every
 // file's bytes are compared before and after: nothing is written over without the user's yes,
 // and an unmergeable folder is named with its reason.
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ class FolderMergeTest : public vtest::MasterTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartUp()); }
 
-  // Copies or moves `items` into `folder` through the program, as `road` says.
+  // Copies or moves `items` into `folder` through the program: a paste, or its file operation.
   void Transfer(bool move, bool paste, const std::vector<std::wstring>& items,
                 const std::wstring& folder) {
     if (paste) {
@@ -111,7 +111,7 @@ const Answer kAnswers[] = {
 // AN\P\P (holding z.txt and P\z.txt) into AN, where AN\P is its own parent: merging would move
 // AN\P\P\P\z.txt over AN\P\P\z.txt before that one has moved on. Replace is refused and names
 // the folder; keep both puts it beside as "P (2)".
-TEST_F(FolderMergeTest, AFolderIntoTheFolderHoldingItsParentsNamesake) {
+TEST_F(FolderMergeTest, AFolderIntoItsGrandparentWhereItsParentHasItsName) {
   const Tree before = {{L"P", "<dir>"},          {L"P\\own.txt", "parent's own"},
                        {L"P\\P", "<dir>"},       {L"P\\P\\z.txt", "inner z"},
                        {L"P\\P\\P", "<dir>"},    {L"P\\P\\P\\z.txt", "deepest z"}};
