@@ -36,10 +36,18 @@ class RealProbe final : public ItemProbe {
   bool SameFolder(const std::wstring& a, const std::wstring& b) const override {
     return SamePath(a, b);
   }
+  bool Holds(const std::wstring& folder, const std::wstring& path) const override {
+    return IsSameOrBelow(folder, path);
+  }
 };
 
 std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
   return tk::AddTrailingBackslash(folder) + name;
+}
+
+bool HasName(const std::vector<std::wstring>& names, const std::wstring& name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::wstring& n) { return tk::SameText(n, name); });
 }
 
 std::wstring KindClash(ItemKind there) {
@@ -105,11 +113,15 @@ TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring
     } else if (e.SourceKind == ItemKind::None) {
       e.Way = Road::Refused;
       e.Reason = L"It is no longer there.";
+    } else if (e.SourceKind == ItemKind::Folder && probe_.Holds(source, dest_)) {
+      e.Way = Road::Refused;
+      e.Reason = std::wstring(L"A folder cannot be ") + (move_ ? L"moved" : L"copied") +
+                 L" into itself or into a folder inside it.";
     } else if (probe_.SameFolder(GetFolderPath(RemoveRightSlash(source)), dest_)) {
       // Moved into its own folder an item stays as it is; copied there it gets a free name.
+      e.InDest = true;
       e.Way = move_ ? Road::Nothing : Road::Free;
-    } else if (std::any_of(names.begin(), names.end(),
-                           [&](const std::wstring& n) { return tk::SameText(n, e.Name); })) {
+    } else if (HasName(names, e.Name)) {
       e.Way = Road::Free;  // two sources of one name: the second is kept beside the first
     } else {
       e.TargetKind = probe_.Kind(dest_ + e.Name);
@@ -118,6 +130,36 @@ TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring
     if (e.Way != Road::Refused && e.Way != Road::Nothing) names.push_back(e.Name);
     entries_.push_back(std::move(e));
   }
+  // The folders the sources lie in, once each: usually one, so the checks below stay cheap.
+  std::vector<std::wstring> folders;
+  for (const Entry& e : entries_)
+    if (e.Way != Road::Refused)
+      if (std::wstring f = GetFolderPath(RemoveRightSlash(e.Source)); !HasName(folders, f))
+        folders.push_back(std::move(f));
+  for (Entry& e : entries_)
+    if (e.Way == Road::Collides) e.NoReplace = ReplaceOverwritesSource(e, folders);
+}
+
+std::wstring TransferPlanner::ReplaceOverwritesSource(
+    const Entry& e, const std::vector<std::wstring>& sourceFolders) const {
+  const std::wstring done = move_ ? L"moved" : L"copied";
+  for (const Entry& other : entries_)
+    if (other.InDest && tk::SameText(other.Name, e.Name))
+      return L"The item of this name that is already there is being " + done +
+             L" itself, so it cannot be replaced.";
+  if (e.SourceKind != ItemKind::Folder || e.TargetKind != ItemKind::Folder) return {};
+  // Merging writes inside the folder there: into the source itself when that folder holds it,
+  // and the shell would move a file over one it has yet to move.
+  const std::wstring target = dest_ + e.Name;
+  for (const auto& folder : sourceFolders) {
+    if (!probe_.Holds(target, folder)) continue;
+    if (probe_.Holds(target, e.Source))
+      return L"It lies inside the folder of the same name it would be merged with, so the two "
+             L"cannot be merged.";
+    return L"The folder of the same name that is already there holds another item being " +
+           done + L", so the two cannot be merged.";
+  }
+  return {};
 }
 
 std::vector<std::wstring> TransferPlanner::Collisions() const {
@@ -168,6 +210,8 @@ TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
       case Road::Collides:
         if (answer == CollisionAnswer::KeepBoth) {
           freeCopy(e);
+        } else if (!e.NoReplace.empty()) {
+          plan.Refused.push_back({e.Source, e.NoReplace});
         } else if (e.SourceKind != e.TargetKind) {
           plan.Refused.push_back({e.Source, KindClash(e.TargetKind)});
         } else if (e.SourceKind == ItemKind::File) {
@@ -183,6 +227,7 @@ TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
 
 void TransferPlanner::Merge(const std::wstring& source, const std::wstring& target,
                             TransferPlan& plan) const {
+  std::vector<std::wstring> placed;  // names this merge gives in `target`
   for (const auto& name : probe_.Children(source)) {
     const std::wstring from = Joined(source, name), to = Joined(target, name);
     if (std::wstring reason = NameTheShellRefuses(name); !reason.empty()) {
@@ -192,7 +237,23 @@ void TransferPlanner::Merge(const std::wstring& source, const std::wstring& targ
     const ItemKind fromKind = probe_.Kind(from), toKind = probe_.Kind(to);
     if (fromKind == ItemKind::None) {
       plan.Refused.push_back({from, L"It is no longer there."});
-    } else if (toKind == ItemKind::None) {
+      continue;
+    }
+    if (HasName(placed, name)) {
+      // A name that differs from an earlier one in case alone (possible on a disk that tells
+      // them apart) is the same name here: kept beside the first, as two sources are.
+      const std::wstring free = FreeNameAmong(name, fromKind == ItemKind::Folder,
+                                              [&](const std::wstring& n) {
+                                                return HasName(placed, n) ||
+                                                       probe_.Kind(Joined(target, n)) !=
+                                                           ItemKind::None;
+                                              });
+      plan.Items.push_back({from, Joined(target, free), false});
+      placed.push_back(free);
+      continue;
+    }
+    placed.push_back(name);
+    if (toKind == ItemKind::None) {
       plan.Items.push_back({from, to, false});
     } else if (fromKind != toKind) {
       plan.Refused.push_back({from, KindClash(toKind)});

@@ -7,7 +7,10 @@
 // and the items whose names are taken in the destination are collected for one question. Only
 // after the answer is each item given an explicit destination: the taken name itself (replace;
 // folders are merged item by item, never handed over whole), a free name (keep both), or
-// nothing (cancel). Pure: the file system is reached only through `ItemProbe`.
+// nothing (cancel). No target is ever a source of the same operation or lies inside one: a
+// replace or merge that would write over what is still to be moved or copied is left out.
+// Names are compared blind to case, as Windows does. Pure: the file system is reached only
+// through `ItemProbe`.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +27,8 @@ class ItemProbe {
   virtual std::vector<std::wstring> Children(const std::wstring& folder) const = 0;
   // Whether two folder paths name the same folder.
   virtual bool SameFolder(const std::wstring& a, const std::wstring& b) const = 0;
+  // Whether `path` is `folder` itself or lies inside it.
+  virtual bool Holds(const std::wstring& folder, const std::wstring& path) const = 0;
 };
 
 // The probe of the real file system.
@@ -75,9 +80,14 @@ class TransferPlanner {
   enum class Road { Refused, Nothing, Free, Plain, Collides };
   struct Entry {
     std::wstring Source, Name, Reason;
+    std::wstring NoReplace;  // why replacing (or merging) would overwrite a source
+    bool InDest = false;     // the item is in the destination already
     ItemKind SourceKind = ItemKind::None, TargetKind = ItemKind::None;
     Road Way = Road::Plain;
   };
+  // Why replacing `e`'s namesake in the destination would write over a source; empty when not.
+  std::wstring ReplaceOverwritesSource(const Entry& e,
+                                       const std::vector<std::wstring>& sourceFolders) const;
   // Replacing `source` by `target`, both folders: their items one by one.
   void Merge(const std::wstring& source, const std::wstring& target, TransferPlan& plan) const;
 
