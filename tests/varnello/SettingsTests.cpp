@@ -402,6 +402,24 @@ TEST_F(SettingsTest, SaveLoadSaveIsByteStableAlsoWithADecimalComma) {
   EXPECT_TRUE(master->Settings().PositionFound());
 }
 
+// A version stored as one large number and a tiny share go into the file in plain decimal and
+// come back as they were.
+TEST_F(SettingsTest, LargeAndTinyNumbersAreSavedInPlainDecimalAndReadBack) {
+  StartUp();
+  master->Options.OnlineVersion = 200000000;  // version 2.0.0
+  master->Panes[4].PercentWidthH = 1e-7f;
+  const std::string first = SaveAndRead();
+  EXPECT_NE(first.find("\"OnlineVersion\",200000000,0,0,0,0\r\n"), std::string::npos);
+  const size_t shares = first.find("\"PercentWidthH\",");
+  ASSERT_NE(shares, std::string::npos);
+  const std::string line = first.substr(shares, first.find("\r\n", shares) - shares);
+  EXPECT_EQ(line.substr(line.rfind(',') + 1), "0.0000001") << line;
+  Restart();
+  EXPECT_EQ(master->Options.OnlineVersion, 200000000.0);
+  EXPECT_EQ(master->Panes[4].PercentWidthH, 1e-7f);
+  EXPECT_EQ(SaveAndRead(), first);
+}
+
 TEST_F(SettingsTest, AHiddenPaneIsWrittenBackAsItWasRead) {
   dir.Write(L"user.usr",
             "\"Status\",0,0,1,1,1\r\n"
