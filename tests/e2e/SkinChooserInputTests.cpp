@@ -10,7 +10,13 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// Twips per pixel of this screen, as the program converts its design places.
+int TwipsPerPixel() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? 1440 / dpi : 15;
+}
 
 COLORREF ScreenPixel(POINT p) {
   HDC screen = GetDC(nullptr);
@@ -55,7 +61,8 @@ void Click(POINT p) { e2e::RealLeftClick(p.x, p.y); }
 
 // The middle of a swatch of the chooser, from its design place in twips inside the frame.
 POINT Swatch(HWND chooser, int topInFrame) {
-  POINT p{(135 + 120 + 645 / 2) / kTwipsPerPixel, (420 + topInFrame + 345 / 2) / kTwipsPerPixel};
+  const int t = TwipsPerPixel();
+  POINT p{(135 + 120 + 645 / 2) / t, (420 + topInFrame + 345 / 2) / t};
   ClientToScreen(chooser, &p);
   return p;
 }
