@@ -81,6 +81,7 @@ enum class Closing { CancelButton, EscKey };
 struct Way {
   Closing how;
   bool openedBefore;  // the chooser was opened and closed once already
+  bool byColourDialog;  // the edit made in the colour dialog, else by two swatch clicks
 };
 
 class SkinChooserInput : public testing::TestWithParam<Way> {};
@@ -122,12 +123,33 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
     const COLORREF picked = ScreenPixel(from), original = ScreenPixel(to);
     ASSERT_FALSE(Near(picked, original)) << "the skin's two colours must differ";
 
-    // Two clicks copy one swatch's colour onto the other: an unsaved edit.
-    Click(from);
+    if (GetParam().byColourDialog) {
+      // "..." beside the swatch, then a new red typed into the dialog.
+      const int t = TwipsPerPixel();
+      POINT dots{(135 + 120 + 690 + 375 / 2) / t, (420 + kListBackgroundTop + 345 / 2) / t};
+      ClientToScreen(chooser, &dots);
+      Click(dots);
+      HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, 15000);
+      ASSERT_NE(dialog, nullptr) << "the colour dialog did not open";
+      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      Click(Centre(GetDlgItem(dialog, 706)));  // red
+      e2e::RealKey(VK_HOME);
+      e2e::RealKeyWith(VK_SHIFT, VK_END);
+      e2e::RealText(GetRValue(original) > 128 ? L"7" : L"250");
+      e2e::RealKey(VK_TAB);
+      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      Click(Centre(FindWindowExW(dialog, nullptr, L"BUTTON", L"OK")));
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(to), original); }, 10000))
+          << "the swatch did not take the colour";
+    } else {
+      // Two clicks copy one swatch's colour onto the other.
+      Click(from);
+      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      Click(to);
+      EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
+          << "the swatch did not take the colour";
+    }
     ASSERT_TRUE(run.WaitUntilIdle(15000));
-    Click(to);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
-        << "the swatch did not take the colour";
 
     CloseChooser(chooser, GetParam().how);
     HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, 15000);
@@ -152,9 +174,11 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWayOfClosing, SkinChooserInput,
-                         testing::Values(Way{Closing::CancelButton, false},
-                                         Way{Closing::EscKey, false},
-                                         Way{Closing::CancelButton, true},
-                                         Way{Closing::EscKey, true}));
+                         testing::Values(Way{Closing::CancelButton, false, false},
+                                         Way{Closing::EscKey, false, false},
+                                         Way{Closing::CancelButton, true, false},
+                                         Way{Closing::EscKey, true, false},
+                                         Way{Closing::CancelButton, false, true},
+                                         Way{Closing::EscKey, true, true}));
 
 }  // namespace
