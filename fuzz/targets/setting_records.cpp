@@ -1,6 +1,7 @@
 // The settings records (user.usr and skins): any bytes read without fault, and every record
 // read is written and read back as the same record. An input that starts with NUL instead
-// describes one record to write: the line written reads back as that record.
+// describes one record to write: the line written reads back as that record, its numbers in
+// plain decimal.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -72,6 +73,12 @@ void OneRecord(FuzzedDataProvider& in) {
   UseConversions(record);
   const auto line = tk::FormatSettingLine(record);
   if (!line) return;
+  for (const SettingValue& v : record.Values)
+    if (IsNumber(v)) {
+      const std::wstring field = v.Format().value_or(L"");
+      fuzz::Check(field.find_first_not_of(L"-0123456789.") == std::wstring::npos,
+                  "a number is written in plain decimal", fuzz::Shown(field));
+    }
   const auto read = tk::ParseSettingLine(*line);
   fuzz::Check(read.has_value(), "a written record reads back", fuzz::Shown(*line));
   CheckSame(record, *read, "a written record reads back as itself");

@@ -270,13 +270,23 @@ std::optional<std::wstring> SettingValue::Format() const {
   return field;
 }
 
-char* SettingValue::NumberText(char (&buf)[64]) const {
-  if (kind_ == Kind::Real && !std::isfinite(real_)) return nullptr;
+char* SettingValue::NumberText(char (&buf)[kNumberRoom]) const {
   char* const end = buf + sizeof buf;
-  auto [p, ec] = kind_ == Kind::Whole ? std::to_chars(buf, end, whole_)
-                 : single_            ? std::to_chars(buf, end, static_cast<float>(real_))
-                                      : std::to_chars(buf, end, real_);
-  return ec == std::errc() ? p : nullptr;
+  if (kind_ == Kind::Whole) {
+    auto [p, ec] = std::to_chars(buf, end, whole_);
+    return ec == std::errc() ? p : nullptr;
+  }
+  if (!std::isfinite(real_)) return nullptr;
+  // The shortest text that reads back as the same number, in fixed notation; no "-0".
+  constexpr auto fixed = std::chars_format::fixed;
+  std::to_chars_result r;
+  if (single_) {
+    const float f = static_cast<float>(real_);
+    r = std::to_chars(buf, end, f == 0 ? 0.0f : f, fixed);
+  } else {
+    r = std::to_chars(buf, end, real_ == 0 ? 0.0 : real_, fixed);
+  }
+  return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
 namespace {
@@ -315,7 +325,7 @@ bool SettingValue::AppendField(Line& line) const {
       return AppendQuoted(text_, line);
     case Kind::Whole:
     case Kind::Real: {
-      char buf[64];
+      char buf[kNumberRoom];
       const char* end = NumberText(buf);
       if (!end) return false;
       AppendAscii(line, std::string_view(buf, static_cast<std::size_t>(end - buf)));

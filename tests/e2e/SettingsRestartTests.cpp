@@ -281,4 +281,28 @@ TEST_F(SettingsRestart, TheSettingsAreSavedWhenTheSessionEnds) {
   ASSERT_EQ(run.Close(30000), 0);
 }
 
+// A window that stood partly above the screen comes back at that place, shown normally, and
+// the next save writes it as a place again: only the minimised Top means "was minimised".
+TEST_F(SettingsRestart, AWindowAboveTheScreenTopComesBackAtItsPlace) {
+  {
+    std::ofstream out((folder_ + L"\\user.usr").c_str(), std::ios::binary);
+    out << "\"ProgramPosition\",-2250,1350,9600,7200,0\r\n";
+  }
+  {
+    e2e::ProgramRun run;
+    HWND main = Start(run);
+    ASSERT_NE(main, nullptr);
+    // Looked at as it shows, before the window manager places it (see above).
+    RECT shown{};
+    GetWindowRect(main, &shown);
+    EXPECT_FALSE(IsZoomed(main));
+    EXPECT_EQ(Describe(shown), "90,-150 640x480");
+    ASSERT_EQ(run.Close(30000), 0);
+  }
+  const std::string saved = Settings();
+  EXPECT_EQ(saved.rfind("\"ProgramPosition\",", 0), 0u);
+  EXPECT_EQ(saved.rfind("\"ProgramPosition\",\"max\"", 0), std::string::npos)
+      << saved.substr(0, saved.find("\r\n"));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "support/TempFolder.h"
@@ -114,12 +116,73 @@ TEST(SettingRecords, WritesThePointInEveryLocaleAndReadsItBack) {
   setlocale(LC_ALL, "C");
   SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, before);
   ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(*line, L"\"PercentHeightH\",0.65,0.35,-1.5,1e+20,-3");
+  EXPECT_EQ(*line, L"\"PercentHeightH\",0.65,0.35,-1.5,100000000000000000000,-3");
   auto back = tk::ParseSettingLine(*line);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->Values[0].AsText(), L"0.65");
   EXPECT_FLOAT_EQ(static_cast<float>(*back->Values[0].AsReal()), 0.65f);
   EXPECT_EQ(back->Values[3].AsReal(), 1e20);
+}
+
+// Numbers go into the file in plain decimal: digits, one point, a leading minus, never an
+// exponent; each reads back as the number written.
+TEST(SettingRecords, NumbersAreWrittenInPlainDecimalAndReadBackTheSame) {
+  struct Case {
+    SettingValue value;
+    const wchar_t* text;  // nullptr: too long to spell out, checked for its form
+    bool single = false;  // reads back as the same 32-bit real
+  };
+  const double largest = std::numeric_limits<double>::max();
+  const double tiniest = std::numeric_limits<double>::denorm_min();
+  const Case cases[] = {
+      {SettingValue::Real(2e8), L"200000000"},
+      {SettingValue::Real(1e-7), L"0.0000001"},
+      {SettingValue::Real(0.1), L"0.1"},
+      {SettingValue::Real(-2.5e-3), L"-0.0025"},
+      {SettingValue::Real(-0.0), L"0"},
+      {SettingValue::Real(1e21), L"1000000000000000000000"},
+      {SettingValue::Real(-123456789.25), L"-123456789.25"},
+      {SettingValue::Real(9007199254740993.0), L"9007199254740992"},
+      {SettingValue::Real(0.65f, true), L"0.65", true},
+      {SettingValue::Real(1e-7f, true), L"0.0000001", true},
+      {SettingValue::Real(-1e-50, true), L"0", true},
+      {SettingValue::Whole(std::numeric_limits<std::int64_t>::max()), L"9223372036854775807"},
+      {SettingValue::Whole(std::numeric_limits<std::int64_t>::min()), L"-9223372036854775808"},
+      {SettingValue::Whole(-3), L"-3"},
+      {SettingValue::Real(3e38f, true), nullptr, true},
+      {SettingValue::Real(largest), nullptr},
+      {SettingValue::Real(-largest), nullptr},
+      {SettingValue::Real(tiniest), nullptr},
+      {SettingValue::Real(-1.2345e-300), nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto field = c.value.Format();
+    ASSERT_TRUE(field.has_value());
+    SCOPED_TRACE(tk::ToUtf8(*field));
+    if (c.text) {
+      EXPECT_EQ(*field, c.text);
+    }
+    EXPECT_EQ(field->find_first_not_of(L"-0123456789."), std::wstring::npos);
+    EXPECT_LE(std::count(field->begin(), field->end(), L'.'), 1);
+    EXPECT_EQ(field->rfind(L'-'), (*field)[0] == L'-' ? 0 : std::wstring::npos);
+    // Read back through a whole line, as a settings file is read.
+    tk::SettingRecord r;
+    r.Key = L"OnlineVersion";
+    r.Values[0] = c.value;
+    const auto back = tk::ParseSettingLine(tk::FormatSettingLine(r).value_or(L""));
+    ASSERT_TRUE(back.has_value());
+    const SettingValue& read = back->Values[0];
+    ASSERT_TRUE(read.AsReal().has_value());
+    if (c.value.GetKind() == Kind::Whole) {
+      EXPECT_EQ(read, c.value);
+    } else if (c.single) {
+      EXPECT_EQ(static_cast<float>(*read.AsReal()), static_cast<float>(*c.value.AsReal()));
+    } else {
+      EXPECT_EQ(*read.AsReal(), *c.value.AsReal());
+    }
+    // Written again, it is the same text.
+    EXPECT_EQ(read.Format(), field);
+  }
 }
 
 TEST(SettingRecords, TextsALineCannotHoldAreNotWritten) {

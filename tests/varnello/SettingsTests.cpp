@@ -87,6 +87,13 @@ TEST_F(SettingsTest, DispatcherAppliesEachKeyAndRefusesWhatDoesNotFit) {
       {L"\"FileCountMax\",120,0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FileCountMax == 120; }},
       {L"\"FileCountMax\",-5,0,0,0,0", -1, false, {}, [](M& x) { return x.Options.FileCountMax == 120; }},
       {L"\"FileCountMax\",1e30,0,0,0,0", -1, false, {}, [](M& x) { return x.Options.FileCountMax == 120; }},
+      // A number is taken as the reader read it, exponent form too; a quoted one as typed.
+      {L"\"FileCountMax\",1E5,0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FileCountMax == 100000; }},
+      {L"\"FileCountMax\",2.5e1,0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FileCountMax == 25; }},
+      {L"\"FileCountMax\",-1e2,0,0,0,0", -1, false, {}, [](M& x) { return x.Options.FileCountMax == 25; }},
+      {L"\"FileCountMax\",\"300\",0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FileCountMax == 300; }},
+      {L"\"FileCountMax\",#TRUE#,0,0,0,0", -1, false, {}, [](M& x) { return x.Options.FileCountMax == 300; }},
+      {L"\"FileCountMax\",120,0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FileCountMax == 120; }},
       {L"\"FolderFileListing\",\"C:\\Exports\",0,0,0,0", -1, true, {},
        [](M& x) { return x.Options.FolderFileListing == L"C:\\Exports"; }},
       {L"\"FolderFileListing\",0,0,0,0,0", -1, true, {}, [](M& x) { return x.Options.FolderFileListing.empty(); }},
@@ -226,6 +233,56 @@ TEST_F(SettingsTest, WindowPositionRecordsPlaceTheWindow) {
   EXPECT_FALSE(Apply(L"\"ProgramPosition\",1500,2200,#NULL#,6600,0", -1, calls));
 }
 
+// Only the Top where the system parks a minimised window (or the older files' value for it)
+// opens the window maximised; every other Top, above the screen too, is a place kept as it is
+// and written back unchanged.
+TEST_F(SettingsTest, OnlyTheMinimisedTopMaximisesAnyOtherTopIsAPlace) {
+  StartUp();
+  HWND w = master->Handle();
+  const int ty = tk::TwipsPerPixelY(), tx = tk::TwipsPerPixelX();
+  auto normal = [&] {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(w, &wp);
+    return wp.rcNormalPosition;
+  };
+  struct Row {
+    long top;         // twips, as the file stores it
+    bool maximised;   // opens maximised, its place and size left as they were
+    bool onScreen;    // a place off every monitor comes back onto one
+  };
+  const Row rows[] = {
+      {-32000L * ty, true, true}, {-48000, true, true},  {-1L * ty, false, false},
+      {-150L * ty, false, false}, {0, false, false},     {300L * ty, false, false},
+      {-40000L * ty, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.top);
+    std::vector<std::wstring> calls;
+    ASSERT_TRUE(Apply(L"\"ProgramPosition\",1500,2250,9000,6600,0", -1, calls));
+    master->StartMaximised = false;
+    const RECT before = normal();
+    const std::wstring line = L"\"ProgramPosition\"," + std::to_wstring(r.top) + L"," +
+                              std::to_wstring(150 * tx) + L",9000,6600,0";
+    ASSERT_TRUE(Apply(line, -1, calls));
+    EXPECT_EQ(master->StartMaximised, r.maximised);
+    const RECT after = normal();
+    if (r.maximised) {
+      EXPECT_TRUE(EqualRect(&after, &before));
+    } else if (r.onScreen) {
+      EXPECT_NE(MonitorFromRect(&after, MONITOR_DEFAULTTONULL), nullptr);
+    } else {
+      EXPECT_EQ(after.top, r.top / ty);
+      EXPECT_EQ(after.left, 150);
+      EXPECT_EQ(after.right - after.left, 9000 / tx);
+      EXPECT_EQ(after.bottom - after.top, 6600 / ty);
+      // The next save writes the same place, not a maximised window.
+      EXPECT_EQ(tk::FormatSettingLine(varnello::WindowPositionRecord(w, master->StartMaximised)),
+                line);
+    }
+  }
+}
+
 // The lists' views as a pane would have them after some use.
 void GiveViews(vtest::RecordingFactory& lists) {
   vtest::RecordingList& tree = lists[0];
@@ -343,6 +400,24 @@ TEST_F(SettingsTest, SaveLoadSaveIsByteStableAlsoWithADecimalComma) {
   EXPECT_EQ(lists[0].Expanded, (std::vector<std::wstring>{L"C:\\Data\\", L"C:\\Data\\Sub\\"}));
   EXPECT_FALSE(master->Options.FirstRun);
   EXPECT_TRUE(master->Settings().PositionFound());
+}
+
+// A version stored as one large number and a tiny share go into the file in plain decimal and
+// come back as they were.
+TEST_F(SettingsTest, LargeAndTinyNumbersAreSavedInPlainDecimalAndReadBack) {
+  StartUp();
+  master->Options.OnlineVersion = 200000000;  // version 2.0.0
+  master->Panes[4].PercentWidthH = 1e-7f;
+  const std::string first = SaveAndRead();
+  EXPECT_NE(first.find("\"OnlineVersion\",200000000,0,0,0,0\r\n"), std::string::npos);
+  const size_t shares = first.find("\"PercentWidthH\",");
+  ASSERT_NE(shares, std::string::npos);
+  const std::string line = first.substr(shares, first.find("\r\n", shares) - shares);
+  EXPECT_EQ(line.substr(line.rfind(',') + 1), "0.0000001") << line;
+  Restart();
+  EXPECT_EQ(master->Options.OnlineVersion, 200000000.0);
+  EXPECT_EQ(master->Panes[4].PercentWidthH, 1e-7f);
+  EXPECT_EQ(SaveAndRead(), first);
 }
 
 TEST_F(SettingsTest, AHiddenPaneIsWrittenBackAsItWasRead) {

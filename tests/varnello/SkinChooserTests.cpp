@@ -295,7 +295,10 @@ TEST_F(ChooserTest, RenameRefusesTakenNamesAndFollowsTheCurrentSkin) {
   EXPECT_EQ(refused.Seen.at(0).Text, L"Sorry, you cannot rename any of the default skins.");
 }
 
-TEST_F(ChooserTest, DeletingTheCurrentSkinMakesTheDefaultCurrent) {
+TEST_F(ChooserTest, DeletingTheCurrentSkinKeepsItsNameAndColours) {
+  SkinColours old;
+  old.ColorListText = RGB(9, 8, 7);
+  ASSERT_EQ(folder.Write(L"Old", old), 0u);
   ASSERT_TRUE(master->LoadSkin(L"Old"));
   Select(L"Old");
   {
@@ -309,8 +312,15 @@ TEST_F(ChooserTest, DeletingTheCurrentSkinMakesTheDefaultCurrent) {
     chooser->cmdDel_Click();
   }
   EXPECT_FALSE(Has(L"Old"));
-  EXPECT_EQ(master->Options.SkinName, L"Cloud 9");
-  EXPECT_EQ(chooser->lstSkins.Text(), L"Cloud 9");
+  EXPECT_EQ(master->Options.SkinName, L"OLD");
+  EXPECT_EQ(master->Skin.ColorListText, RGB(9, 8, 7));
+  EXPECT_EQ(chooser->lstSkins.ListIndex(), -1);
+  // The settings keep the deleted skin's name: the next start reports it.
+  master->SaveSettings();
+  EXPECT_NE(tk::ReadFileBytes(master->Settings().Location().SettingsFile())
+                .value_or("")
+                .find("\"SkinName\",\"OLD\",0,0,0,0"),
+            std::string::npos);
 
   Select(L"Cloud 9");
   BoxAnswers refused({BoxAnswers::Press(1)});

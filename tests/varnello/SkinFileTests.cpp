@@ -228,14 +228,19 @@ TEST_F(SkinLoadTest, LoadsByNameWhateverItsCaseAndStoresTheNameUpperCased) {
             zenlo::Variant(static_cast<std::int32_t>(grasshopper.ColorListBackground)));
 }
 
-TEST_F(SkinLoadTest, AMissingOrNonPlainNameReportsThenTheDefaultSkinStandsIn) {
-  SkinColours cloud9;
-  varnello::ApplySkinFile(tk::ReadFileBytes(*Folder().Find(L"Cloud 9")).value(), cloud9);
+TEST_F(SkinLoadTest, AMissingOrNonPlainNameIsReportedAndChangesNothingElse) {
   // A skin file outside the skin folder is never reached through the name.
   dir.Write(L"evil.vrk", "\"ColorListText\",255,0,0,0,0\r\n");
-  for (const wchar_t* name : {L"no such skin", L"..\\evil", L"C:..\\evil"}) {
+  const wchar_t* const names[] = {L"no such skin", L"..\\evil", L"C:..\\evil", L"Cloud 9"};
+  for (const wchar_t* name : names) {
     SCOPED_TRACE(tk::ToUtf8(name));
     ASSERT_TRUE(master->LoadSkin(L"grasshopper"));
+    const SkinColours before = master->Skin;
+    const auto shown = lists[100].Properties.at(L"ColorListBackground");
+    // The default skin is gone too for the last name.
+    if (std::wstring_view(name) == L"Cloud 9") {
+      ASSERT_EQ(Folder().Remove(L"Cloud 9"), 0u);
+    }
     BoxAnswers boxes({BoxAnswers::Press(1)});
     EXPECT_FALSE(master->LoadSkin(name));
     ASSERT_EQ(boxes.Seen.size(), 1u);
@@ -244,27 +249,16 @@ TEST_F(SkinLoadTest, AMissingOrNonPlainNameReportsThenTheDefaultSkinStandsIn) {
                                        L"selecting 'Choose Skin' from the 'Layout' menu.",
                                        0),
               0u);
-    EXPECT_TRUE(SameColours(master->Skin, cloud9));
-    EXPECT_EQ(master->Options.SkinName, L"CLOUD 9");
-    EXPECT_EQ(lists[100].Properties.at(L"ColorListBackground"),
-              zenlo::Variant(static_cast<std::int32_t>(cloud9.ColorListBackground)));
-  }
-  // Without the default skin the colours on screen stay, and so does the name asked for.
-  ASSERT_TRUE(master->LoadSkin(L"grasshopper"));
-  const SkinColours before = master->Skin;
-  ASSERT_EQ(Folder().Remove(L"Cloud 9"), 0u);
-  for (const wchar_t* name : {L"no such skin", L"Cloud 9"}) {
-    SCOPED_TRACE(tk::ToUtf8(name));
-    BoxAnswers boxes({BoxAnswers::Press(1)});
-    EXPECT_FALSE(master->LoadSkin(name));
-    EXPECT_EQ(boxes.Seen.size(), 1u);
+    // The colours stay, on screen too, and the missing skin's name stays current.
     EXPECT_TRUE(SameColours(master->Skin, before));
+    EXPECT_EQ(lists[100].Properties.at(L"ColorListBackground"), shown);
     EXPECT_EQ(master->Options.SkinName, tk::UpperCase(name));
   }
 }
 
-// The current skin's file removed behind the program's back: the next start says so once.
-TEST_F(MasterTest, AMissingCurrentSkinIsReportedAtOneStartOnly) {
+// The current skin's file removed behind the program's back: every start says so, until the
+// user chooses another skin.
+TEST_F(MasterTest, AMissingCurrentSkinIsReportedAtEveryStart) {
   StartUp();
   varnello::SkinFolder folder(dir.Path());
   SkinColours mine;
@@ -272,8 +266,8 @@ TEST_F(MasterTest, AMissingCurrentSkinIsReportedAtOneStartOnly) {
   ASSERT_EQ(folder.Write(L"Mine", mine), 0u);
   ASSERT_TRUE(master->LoadSkin(L"Mine"));
   ASSERT_EQ(folder.Remove(L"Mine"), 0u);
-  for (const std::size_t boxesAtStart : {1u, 0u, 0u}) {
-    SCOPED_TRACE(boxesAtStart);
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
     master->Form_Unload();
     master.reset();
     DeleteFileW(dir.File(L"run.txt").c_str());
@@ -281,12 +275,13 @@ TEST_F(MasterTest, AMissingCurrentSkinIsReportedAtOneStartOnly) {
     lists.Log.Calls.clear();
     reporter = vtest::Reporter{};
     master = std::make_unique<varnello::Master>(dir.Path(), lists);
-    std::vector<BoxAnswers::Action> answers(boxesAtStart, BoxAnswers::Press(1));
-    BoxAnswers boxes(answers);
+    BoxAnswers boxes({BoxAnswers::Press(1)});
     StartUp();
-    EXPECT_EQ(boxes.Seen.size(), boxesAtStart);
-    EXPECT_EQ(master->Options.SkinName, L"CLOUD 9");
-    EXPECT_EQ(master->Skin.ColorListBackground, SkinColours{}.ColorListBackground);
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_EQ(boxes.Seen[0].Text.rfind(L"The last used 'skin' could not be found.", 0), 0u);
+    EXPECT_EQ(master->Options.SkinName, L"MINE");
+    // The program's own colours, not another skin's.
+    EXPECT_TRUE(SameColours(master->Skin, SkinColours{}));
   }
 }
 

@@ -77,6 +77,20 @@ float SettingDispatcher::Share(const tk::SettingValue& v) {
   return static_cast<float>(*r);
 }
 
+std::int32_t SettingDispatcher::FileCountLimit(const tk::SettingValue& v) {
+  // A quoted value is read as the options box reads what is typed; a number as the reader read
+  // it, exponent form included.
+  using Kind = tk::SettingValue::Kind;
+  std::optional<std::int32_t> n;
+  if (const std::wstring* text = v.TextOrNull()) {
+    n = ReadFileCountLimit(*text);
+  } else if (v.GetKind() == Kind::Whole || v.GetKind() == Kind::Real) {
+    if (v.AsReal().value_or(-1) >= 0) n = v.AsWhole();
+  }
+  if (!n) throw Refused{};
+  return *n;
+}
+
 bool SettingDispatcher::ApplySetting(const std::wstring& currProperty, const SettingValues& values,
                                      short paneNum) {
   try {
@@ -165,9 +179,7 @@ void SettingDispatcher::ProgramWide(std::wstring_view key, const SettingValues& 
   if (key == L"SHOWCOLOR"sv) {
     m_.ShowColor(Truth(v[0]));
   } else if (key == L"FILECOUNTMAX"sv) {
-    auto n = ReadFileCountLimit(Text(v[0]));
-    if (!n) throw Refused{};
-    o.FileCountMax = *n;
+    o.FileCountMax = FileCountLimit(v[0]);
   } else if (key == L"FOLDERFILELISTING"sv) {
     // Older files write 0 for "no folder".
     const std::wstring folder = Text(v[0]);
@@ -231,8 +243,8 @@ void SettingDispatcher::ProgramPosition(const SettingValues& v) {
     const auto w = v[3].AsReal(), h = v[4].AsReal();
     if (w && h && *w > 0 && *h > 0) place.Width = *w, place.Height = *h;
     place.Maximised = true;
-  } else if (real(v[0]) < 0) {
-    // An older file written while the window was minimised: its numbers are no place.
+  } else if (IsMinimisedTop(real(v[0]))) {
+    // A file written while the window was minimised: its numbers are no place.
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(m_.Handle(), &wp);

@@ -46,6 +46,8 @@ class SettingDispatcher {
   // The same without a copy where the value is a text: `converted` holds any other kind's.
   static const std::wstring& Text(const tk::SettingValue& v, std::wstring& converted);
   static float Share(const tk::SettingValue& v);
+  // The colour-coding limit: a whole number of 0 or more, a real rounded half to even.
+  static std::int32_t FileCountLimit(const tk::SettingValue& v);
 
   Master& m_;
 };

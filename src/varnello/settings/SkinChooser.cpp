@@ -429,8 +429,7 @@ void frmSkinChooser::cmdDel_Click() {
     Say(L"The skin " + selected + L" could not be deleted.", 0, static_cast<long>(error));
     return;
   }
-  // The colours stay on screen; the next start opens in the default skin, which is there.
-  if (tk::SameText(m_.Options.SkinName, selected)) m_.Options.SkinName = kDefaultSkinName;
+  // The colours and the current name stay: the next start reports the missing skin.
   RefreshSkinList();
 }
 

@@ -13,9 +13,6 @@
 
 namespace varnello {
 
-// The skin a fresh program starts in, and the one that stands in for a missing skin.
-inline constexpr wchar_t kDefaultSkinName[] = L"Cloud 9";
-
 // The 29 records of a skin file for `colours`, in file order.
 std::vector<tk::SettingRecord> SkinFileRecords(const SkinColours& colours);
 std::string SkinFileBytes(const SkinColours& colours);

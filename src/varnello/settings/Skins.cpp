@@ -57,14 +57,7 @@ bool Skins::LoadSkin(const std::wstring& skinName) {
       L"The last used 'skin' could not be found.\r\n\r\nIt is recommended that you create a "
       L"suitable color scheme by selecting 'Choose Skin' from the 'Layout' menu.";
   m_.Message(text, 0, L"", static_cast<long>(error), tk::SystemErrorText(error));
-  // Said once: the default skin takes the missing one's place and is the one remembered, so
-  // the next start does not report the same file again.
-  if (tk::SameText(skinName, kDefaultSkinName)) return false;
-  unsigned long ignored = 0;
-  if (const auto fallback = ReadSkin(Folder(), kDefaultSkinName, ignored)) {
-    m_.Options.SkinName = tk::UpperCase(kDefaultSkinName);
-    Apply(*fallback);
-  }
+  // The colours on screen and the name stay: the user chooses what replaces the skin.
   return false;
 }
 

@@ -19,7 +19,7 @@ class Skins {
   Skins& operator=(const Skins&) = delete;
 
   // Reads skin `skinName` and applies it everywhere; false (after telling the user) when it
-  // could not be read: then the default skin is applied and made current, when it is there.
+  // could not be read: then the colours stay and the name stays current.
   bool LoadSkin(const std::wstring& skinName);
   // Opens the chooser centred on the main window, modeless.
   void ColorChooser();

@@ -22,6 +22,12 @@ tk::SettingValue Twips(long pixels, int perPixel) {
 
 }  // namespace
 
+bool IsMinimisedTop(double topTwips) {
+  constexpr double kParkedPixels = -32000, kOlderFilesTwips = -48000;
+  return topTwips == kOlderFilesTwips ||
+         std::fabs(topTwips / tk::TwipsPerPixelY() - kParkedPixels) < 0.5;
+}
+
 tk::SettingRecord WindowPositionRecord(HWND window, bool showMaximised) {
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;

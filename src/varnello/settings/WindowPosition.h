@@ -17,6 +17,11 @@ struct WindowPlace {
   bool Maximised = false;
 };
 
+// Whether a stored Top (twips) is where the system parks a minimised window (-32000 pixels), or
+// the value older files wrote for it (-48000 twips). Any other Top, negative too, is a place:
+// a window may stand partly above the screen or on a monitor above the main one.
+bool IsMinimisedTop(double topTwips);
+
 // The "ProgramPosition" record of the window as it stands; a window not shown (not yet, or no
 // longer: hidden in the tray) is maximised when `showMaximised` says it will be.
 tk::SettingRecord WindowPositionRecord(HWND window, bool showMaximised);

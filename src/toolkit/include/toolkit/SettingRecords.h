@@ -1,6 +1,7 @@
 #pragma once
 // The record files the program keeps its settings and skins in: one record a line, a quoted key
-// and five values separated by commas. Numbers always use "." whatever the locale. Files are
+// and five values separated by commas. Numbers are written in plain decimal with "." whatever
+// the locale (never in exponent form); the reader also takes exponent form. Files are
 // UTF-8; a line that is not valid UTF-8 is read in the ANSI code page.
 #include <array>
 #include <cstdint>
@@ -51,8 +52,10 @@ class SettingValue {
 
  private:
   friend struct SettingLineReader;
+  // Room for any double in plain decimal: 309 digits before the point, or 324 after it.
+  static constexpr std::size_t kNumberRoom = 352;
   // A number's field as narrow text in `buf`: its end, or nullptr where Format has none.
-  char* NumberText(char (&buf)[64]) const;
+  char* NumberText(char (&buf)[kNumberRoom]) const;
   // The field appended to a line of wide text or of UTF-8 bytes.
   template <typename Line>
   bool AppendField(Line& line) const;
