@@ -34,6 +34,11 @@ bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uin
     if (props->UserProperty(kColorProperty)) props->RemoveUserProperty(kColorProperty);
     return props->WritesWaitForBatch();
   }
+  // Set where the file has one already: a refused add costs a thrown error per file.
+  if (props->UserProperty(kColorProperty)) {
+    props->SetUserProperty(kColorProperty, word);
+    return props->WritesWaitForBatch();
+  }
   try {
     props->AddUserProperty(kColorProperty, word);
   } catch (const tk::RuntimeError& e) {

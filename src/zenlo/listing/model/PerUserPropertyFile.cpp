@@ -313,12 +313,19 @@ void PerUserPropertyFile::CommitBatch() {
   } end{*this};
   if (pendingOrder_.empty()) return;
   RecordsLock lock(path_);
-  // Over what is on disk now: another store or process may have written since the batch began.
-  cacheValid_ = false;
+  // Over what is on disk now: another store or process may have written since the batch began
+  // (read again only then).
   LoadIfChanged();
   for (const FileKey& key : pendingOrder_) cache_.At(key).Values = std::move(pending_[key]);
   cacheValid_ = false;  // the cache holds the batch now, not the file
   WriteReplacing(Format(cache_));
+  // Written under the lock: the file is what the cache holds, and the next batch need not read it.
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
+    cachedTime_ = info.ftLastWriteTime;
+    cachedSize_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    cacheValid_ = true;
+  }
 }
 
 }  // namespace zenlo
