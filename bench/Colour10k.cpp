@@ -10,15 +10,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
 #include "ProgramBench.h"
 #include "commands/ContextMenu.h"
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/PerUserPropertyFile.h"
+#include "support/TempFolder.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/SettingRecords.h"
 #include "zenlo/ZenloFileControl.h"
@@ -72,16 +73,14 @@ double WriteOnce(const std::wstring& folder, const std::vector<zenlo::FileKey>& 
   return bench::Seconds() - t0;
 }
 
+using testsupport::TempFolder;
+
 int Run() {
   OleInitialize(nullptr);
   varnello::ZenloPaneListFactory factory(bench::ExeFolder());
   if (!bench::LibraryFound(factory)) return 1;
-  bench::BenchFolder files(L"colour10k");
-  bench::BenchFolder profile(L"colour10k-records");
-  bench::BenchFolder reference(L"colour10k-reference");
-  if (!files.Ok() || !profile.Ok() || !reference.Ok() ||
-      !files.AddFiles(L"", kFiles, [](int i) { return bench::NumberedFileName(i, 20); }))
-    return 1;
+  TempFolder files, profile, reference;
+  files.NumberedFiles(kFiles);
   const bench::ProgramFolder folder(L"varnello-colour10k");
   int status = 0;
   {
@@ -95,7 +94,7 @@ int Run() {
     if (!control) return 1;
     // The program's store, with its records in the bench's folder instead of the user's.
     control->SetPropertyStore(zenlo::MakeFilePropertyStore(profile.Path()));
-    listing->GetFolderContents(files.Path(), true);
+    listing->GetFolderContents(files.Path().substr(0, files.Path().size() - 1), true);
     if (listing->ShownItemCount() != kFiles) {
       std::printf("error: the pane listed %d items, expected %d\n", listing->ShownItemCount(),
                   kFiles);
@@ -115,8 +114,8 @@ int Run() {
       master.List_SetLockedIndex(100);
       choice = ColourId(word);
       chosenAt = 0;
-      std::wstring at = files.Path() + L"\\", parent, item = files.PathOf(bench::NumberedFileName(0, 20)),
-                   name = bench::NumberedFileName(0, 20);
+      std::wstring at = files.Path(), parent, item = files.Path() + TempFolder::NumberedName(0),
+                   name = TempFolder::NumberedName(0);
       master.List_FBRightClick(100, 2, 0, 300, 300, at, parent, item, name, false, zenlo::sFile);
       const double done = bench::Seconds();
       if (chosenAt == 0) {
@@ -130,7 +129,7 @@ int Run() {
       auto fresh = zenlo::MakeFilePropertyStore(profile.Path());
       int stored = 0, shown = 0;
       for (int i = 0; i < kFiles; ++i)
-        stored += fresh->Open(files.PathOf(bench::NumberedFileName(i, 20)))
+        stored += fresh->Open(files.Path() + TempFolder::NumberedName(i))
                       ->UserProperty(L"VarnelloColor") == word;
       const std::int32_t rgb = word == L"blue" ? RGB(0, 0, 255) : RGB(255, 0, 0);
       for (const auto& it : control->ListItems()) shown += it.ItemColor == rgb;
@@ -140,7 +139,7 @@ int Run() {
         status = 1;
         break;
       }
-      const auto keys = KeysIn(profile.PathOf(L"properties"));
+      const auto keys = KeysIn(profile.Path() + L"properties");
       if (static_cast<int>(keys.size()) != kFiles) {
         std::printf("error: the records hold %d keys, expected %d\n",
                     static_cast<int>(keys.size()), kFiles);
@@ -157,16 +156,23 @@ int Run() {
       std::printf("the same %d records written once through the records' atomic road, best: "
                   "%.1f ms\n",
                   kFiles, 1000 * once);
-      bench::Summary("bench colour10k ratio=%.3f more=%.1f", command / once, 1000 * command);
+      std::printf("bench colour10k ratio=%.3f more=%.1f\n", command / once, 1000 * command);
     }
     master.RequestClose();
   }
-  DeleteFileW(profile.PathOf(L"properties").c_str());
-  DeleteFileW(reference.PathOf(L"properties").c_str());
   OleUninitialize();
   return status;
 }
 
 }  // namespace
 
-int main() { return bench::Main(Run); }
+int main() {
+  int status = 1;
+  try {
+    status = Run();
+  } catch (const std::exception& e) {
+    std::printf("error: %s\n", e.what());
+  }
+  std::fflush(stdout);
+  return status;
+}
