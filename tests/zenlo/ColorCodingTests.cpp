@@ -363,6 +363,38 @@ TEST_F(Coloured, AStoppedBatchKeepsWhatItDidAndTheStatusLineCountsIt) {
   }
 }
 
+// The listing reads another folder during the batch's yields, one whose files have the same
+// names: the batch still codes every file it was given, found by path and never by a stale
+// index, and the items now shown keep their own colour.
+TEST_F(Coloured, ReadingAnotherFolderDuringTheBatchTouchesNoneOfItsItems) {
+  constexpr int kFiles = 1500;
+  files.NumberedFiles(kFiles);
+  TempFolder other;
+  other.NumberedFiles(kFiles);
+  ControlHolder c;
+  Read(c);
+  c->SelectAll(L"all");
+  bool read = false;
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 300) read = c->GetFolderContents(other.Path(), true);
+  });
+  c->ColorFiles(L"lavender");
+  tk::SetYieldHook(nullptr);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(c->FilesShown(), kFiles);
+  auto fresh = NewStore();
+  int coded = 0, touched = 0, shown = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    coded += fresh->Open(files.Path() + TempFolder::NumberedName(i))->UserProperty(kColor) ==
+             L"lavender";
+    touched += fresh->Open(other.Path() + TempFolder::NumberedName(i))->UserProperty(kColor).has_value();
+  }
+  for (const auto& item : c->ListItems()) shown += item.ItemColor != -1;
+  EXPECT_EQ(coded, kFiles);
+  EXPECT_EQ(touched, 0);
+  EXPECT_EQ(shown, 0);
+}
+
 // A second colour command while one runs (a key or menu during a yield) is refused with a
 // word to the user; the first one carries on and its colours are the ones stored.
 TEST_F(Coloured, ASecondCommandDuringABatchIsRefused) {
