@@ -45,6 +45,44 @@ std::wstring TempFolder::File(const std::wstring& relative, std::size_t bytes, D
   return full;
 }
 
+namespace {
+std::wstring ExactLookupForm(const std::wstring& folder) {
+  using UnixNameOf = char*(CDECL*)(LPCWSTR);
+  auto unixNameOf = reinterpret_cast<UnixNameOf>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unixName = unixNameOf ? unixNameOf(folder.c_str()) : nullptr;
+  if (!unixName) return {};
+  std::wstring out;
+  const int n = MultiByteToWideChar(CP_UTF8, 0, unixName, -1, nullptr, 0);
+  if (n > 1) {
+    std::wstring wide(static_cast<std::size_t>(n - 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, unixName, -1, wide.data(), n);
+    for (wchar_t& c : wide)
+      if (c == L'/') c = L'\\';
+    out = L"\\\\?\\unix" + wide;
+  }
+  HeapFree(GetProcessHeap(), 0, unixName);
+  return out;
+}
+}  // namespace
+
+std::wstring TempFolder::NumberedName(int i) {
+  wchar_t name[32];
+  swprintf(name, 32, L"f%06d.txt", i);
+  return name;
+}
+
+void TempFolder::NumberedFiles(int count) {
+  std::wstring at = ExactLookupForm(path_.substr(0, path_.size() - 1));
+  at = at.empty() ? path_ : at + L"\\";
+  for (int i = 0; i < count; ++i) {
+    HANDLE h = CreateFileW((at + NumberedName(i)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("create file");
+    CloseHandle(h);
+  }
+}
+
 std::wstring TempFolder::Folder(const std::wstring& relative, DWORD attributes) {
   std::wstring full = path_ + relative;
   MakeParents(full + L"\\");

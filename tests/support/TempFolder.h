@@ -20,6 +20,11 @@ class TempFolder {
   std::wstring File(const std::wstring& relative, std::size_t bytes = 0,
                     DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   std::wstring Folder(const std::wstring& relative, DWORD attributes = 0);
+  // Empty files "f000000.txt" ... in this folder, `count` of them. Under Wine each new name is
+  // looked up case-blind across the folder, so they are made through its exact "\\?\unix"
+  // form where there is one.
+  void NumberedFiles(int count);
+  static std::wstring NumberedName(int i);
   // A chain of folder names, ending in "\", that takes a path below this folder to at least
   // `length` characters (by default past the platform's 260).
   std::wstring DeepRelative(std::size_t length = 270) const;

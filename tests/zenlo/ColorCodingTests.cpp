@@ -4,6 +4,9 @@
 // a read-only document's property sets do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "listing/model/FilePropertyStore.h"
 #include "listing/view/ViewState.h"
 #include "support/ControlFixture.h"
@@ -144,14 +147,24 @@ TEST_F(Coloured, ColourThatCannotBeStoredIsReportedRememberedAndNotKept) {
   const std::wstring blocker =
       profile.Path() + L"properties." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  // Records of an earlier colour, which the failed writes must leave as they are.
+  files.File(L"earlier.txt", 1);
+  ASSERT_EQ(RemoveDirectoryW(blocker.c_str()), TRUE);
+  NewStore()->Open(files.Path() + L"earlier.txt")->AddUserProperty(kColor, L"gray");
+  ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  const std::string before = testsupport::ReadAll(profile.Path() + L"properties");
   Mark(*c, {L"one.txt", L"two.txt"});
   c->ColorFiles(L"red");
   c->ColorFiles(L"yellow");
+  // One message per command, with how many were not coded and why.
   ASSERT_EQ(c.host.Messages().size(), 2u);
-  EXPECT_EQ(c.host.Messages()[1],
-            L"Sorry, the following files you selected can't be color coded and will return to "
-            L"their default color when the list is refreshed.\r\n\r\nThe file(s) may not support "
-            L"this feature.\r\n\r\n   one.txt\r\n   two.txt\r\n");
+  const std::wstring said =
+      L"Sorry, 2 of the files you selected can't be color coded and will return to their "
+      L"default color when the list is refreshed.\r\n\r\nThe color records could not be "
+      L"written: The property records cannot be written.";
+  EXPECT_EQ(c.host.Messages()[1].substr(0, said.size()), said) << c.host.Messages()[1];
+  EXPECT_EQ(testsupport::ReadAll(profile.Path() + L"properties"), before);
+  EXPECT_EQ(Stored(L"earlier.txt"), L"gray");
   // One entry per file, with the last colour it was given.
   ASSERT_EQ(c->ColorCount(), 1);
   EXPECT_EQ(c->ColorItemPath(0), tk::UpperCase(files.Path() + L"one.txt"));
@@ -259,6 +272,155 @@ TEST_F(Coloured, ColourFollowsTheFileThroughRenameMoveAndRestart) {
   ASSERT_TRUE(restarted->GetFolderContents(files.Path() + L"sub", true));
   EXPECT_EQ(Item(*restarted, L"c.txt").ItemColor, Rgb(0, 255, 0));
   EXPECT_EQ(Item(*restarted, L"c.txt").ColorWord(), L"light green");
+}
+
+// Thousands of marked files through the control's command: the window's messages run while it
+// goes (the status line counting), the records are written once at the end, and a fresh store
+// reads every file's colour back.
+TEST_F(Coloured, ThousandsOfFilesAreWrittenOnceWhileTheStatusLineCounts) {
+  constexpr int kFiles = 3000;
+  files.NumberedFiles(kFiles);
+  const std::wstring records = profile.Path() + L"properties";
+  // A file's other property, which the batch keeps.
+  NewStore()->Open(files.Path() + TempFolder::NumberedName(7))->AddUserProperty(L"Note", L"kept");
+  ControlHolder c;
+  Read(c);
+  ASSERT_EQ(c->FilesShown(), kFiles);
+  c->SelectAll(L"all");
+  const std::string before = testsupport::ReadAll(records);
+  unsigned long yields = 0;
+  bool rewritten = false;
+  std::vector<std::wstring> lines;
+  tk::SetYieldHook([&](unsigned long n) {
+    yields = n;
+    if (n % 100 == 1) {
+      rewritten = rewritten || testsupport::ReadAll(records) != before;
+      lines.push_back(c->StatusGet());
+    }
+  });
+  c->ColorFiles(L"blue");
+  tk::SetYieldHook(nullptr);
+  EXPECT_GE(yields, static_cast<unsigned long>(kFiles));
+  EXPECT_FALSE(rewritten) << "the records were written before the batch ended";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), L"Color coding: 0 of 3,000 files...");
+  for (const auto& line : lines)
+    EXPECT_EQ(line.rfind(L"Color coding: ", 0), 0u) << std::string(line.begin(), line.end());
+  EXPECT_EQ(c->StatusGet().find(L"Color coding"), std::wstring::npos);
+  EXPECT_TRUE(c.host.Messages().empty());
+
+  auto fresh = NewStore();
+  int blue = 0;
+  for (int i = 0; i < kFiles; ++i)
+    blue += fresh->Open(files.Path() + TempFolder::NumberedName(i))->UserProperty(kColor) == L"blue";
+  EXPECT_EQ(blue, kFiles);
+  EXPECT_EQ(fresh->Open(files.Path() + TempFolder::NumberedName(7))->UserProperty(L"Note"), L"kept");
+  const std::string written = testsupport::ReadAll(records);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), kFiles + 1);  // a header, a line each
+}
+
+// Stopped part way, by Esc or by the host letting go: what was done is on disk, and nothing
+// after it; Esc's status line names the same count.
+TEST_F(Coloured, AStoppedBatchKeepsWhatItDidAndTheStatusLineCountsIt) {
+  constexpr int kFiles = 2000;
+  files.NumberedFiles(kFiles);
+  struct Case {
+    const char* name;
+    unsigned long at;  // the yield after that many files
+    bool letGo;
+  } cases[] = {{"Esc", 700, false}, {"the host lets go", 1300, true}};
+  const wchar_t* word = L"red";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = std::make_unique<ControlHolder>();
+    Read(*c);
+    (*c)->SelectAll(L"all");
+    tk::SetYieldHook([&](unsigned long n) {
+      if (n != k.at) return;
+      if (k.letGo)
+        c->Reset();
+      else
+        (*c)->IsCancelled = true;
+    });
+    (*c)->ColorFiles(word);  // the control lives on until its call has unwound
+    tk::SetYieldHook(nullptr);
+    auto fresh = NewStore();
+    int stored = 0;
+    for (int i = 0; i < kFiles; ++i)
+      stored += fresh->Open(files.Path() + TempFolder::NumberedName(i))->UserProperty(kColor) == word;
+    EXPECT_EQ(stored, static_cast<int>(k.at));
+    EXPECT_TRUE(c->host.Messages().empty());
+    if (!k.letGo) {
+      int shown = 0;
+      for (const auto& item : (*c)->ListItems()) shown += item.ItemColor == Rgb(255, 0, 0);
+      EXPECT_EQ(shown, static_cast<int>(k.at));
+      EXPECT_EQ((*c)->StatusGet().rfind(L"Color coding stopped: 700 of 2,000 files coded.", 0), 0u)
+          << std::string((*c)->StatusGet().begin(), (*c)->StatusGet().end());
+      EXPECT_FALSE((*c)->IsCancelled);
+    }
+    c.reset();
+    word = L"green";
+  }
+}
+
+// The listing reads another folder during the batch's yields, one whose files have the same
+// names: the batch still codes every file it was given, found by path and never by a stale
+// index, and the items now shown keep their own colour.
+TEST_F(Coloured, ReadingAnotherFolderDuringTheBatchTouchesNoneOfItsItems) {
+  constexpr int kFiles = 1500;
+  files.NumberedFiles(kFiles);
+  TempFolder other;
+  other.NumberedFiles(kFiles);
+  ControlHolder c;
+  Read(c);
+  c->SelectAll(L"all");
+  bool read = false;
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 300) read = c->GetFolderContents(other.Path(), true);
+  });
+  c->ColorFiles(L"lavender");
+  tk::SetYieldHook(nullptr);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(c->FilesShown(), kFiles);
+  auto fresh = NewStore();
+  int coded = 0, touched = 0, shown = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    coded += fresh->Open(files.Path() + TempFolder::NumberedName(i))->UserProperty(kColor) ==
+             L"lavender";
+    touched += fresh->Open(other.Path() + TempFolder::NumberedName(i))->UserProperty(kColor).has_value();
+  }
+  for (const auto& item : c->ListItems()) shown += item.ItemColor != -1;
+  EXPECT_EQ(coded, kFiles);
+  EXPECT_EQ(touched, 0);
+  EXPECT_EQ(shown, 0);
+}
+
+// A second colour command while one runs (a key or menu during a yield) is refused with a
+// word to the user; the first one carries on and its colours are the ones stored.
+TEST_F(Coloured, ASecondCommandDuringABatchIsRefused) {
+  files.NumberedFiles(300);
+  ControlHolder c, other;
+  Read(c);
+  auto store = NewStore();
+  c->SetPropertyStore(store);
+  other->SetPropertyStore(store);
+  ASSERT_TRUE(other->GetFolderContents(files.Path(), true));
+  c->SelectAll(L"all");
+  other->SelectAll(L"all");
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 10) c->ColorFiles(L"yellow");
+    if (n == 20) other->ColorFiles(L"black");
+  });
+  c->ColorFiles(L"cyan");
+  tk::SetYieldHook(nullptr);
+  const std::wstring refused =
+      L"Please wait until the files being color coded are done, or press Esc to stop them.";
+  EXPECT_EQ(c.host.Messages(), std::vector<std::wstring>{refused});
+  EXPECT_EQ(other.host.Messages(), std::vector<std::wstring>{refused});
+  auto fresh = NewStore();
+  for (int i : {0, 15, 299})
+    EXPECT_EQ(fresh->Open(files.Path() + TempFolder::NumberedName(i))->UserProperty(kColor), L"cyan");
+  EXPECT_EQ(Item(*other, TempFolder::NumberedName(0)).ItemColor, -1);
 }
 
 }  // namespace

@@ -2,10 +2,18 @@
 // property store, shown at once and remembered where it could not be stored.
 #include "listing/model/ColorCoding.h"
 
+#include <windows.h>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include "listing/CallGuard.h"
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/ItemDetails.h"
+#include "listing/view/ViewState.h"
 #include "toolkit/Error.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/Text.h"
 #include "zenlo/ZenloFileControl.h"
 
@@ -13,15 +21,23 @@ namespace zenlo {
 
 namespace {
 constexpr wchar_t kColorProperty[] = L"VarnelloColor";
+// The status line counts a long batch at most this often.
+constexpr DWORD kProgressEveryMs = 100;
 
 // Stores the word, or removes the property for "default". Throws when the file's properties
-// could not be opened or changed.
-void StoreColorWord(FilePropertyStore& store, const std::wstring& path, const std::wstring& word) {
-  auto props = store.Open(path);
+// could not be opened or changed. True when the write waits for the store's batch.
+bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uint64_t size,
+                    const std::wstring& word) {
+  auto props = store.OpenListedForWrite(path, size);
   if (!props) throw tk::RuntimeError(kErrPropertiesUnavailable, L"No properties.");
   if (tk::SameText(word, L"default")) {
     if (props->UserProperty(kColorProperty)) props->RemoveUserProperty(kColorProperty);
-    return;
+    return props->WritesWaitForBatch();
+  }
+  // Set where the file has one already: a refused add costs a thrown error per file.
+  if (props->UserProperty(kColorProperty)) {
+    props->SetUserProperty(kColorProperty, word);
+    return props->WritesWaitForBatch();
   }
   try {
     props->AddUserProperty(kColorProperty, word);
@@ -29,16 +45,106 @@ void StoreColorWord(FilePropertyStore& store, const std::wstring& path, const st
     if (e.Info().Number != kErrPropertyExists) throw;
     props->SetUserProperty(kColorProperty, word);
   }
+  return props->WritesWaitForBatch();
+}
+
+// A file of the batch, taken by path: a read or a sort during a yield moves or replaces the
+// items.
+struct ColorTarget {
+  std::int32_t Index;
+  std::wstring Path;
+  std::wstring Name;
+  std::uint64_t Size;
+};
+
+// Finds a target's item again after yields: where it was, else by path. The map is made only
+// once the items have moved, and again whenever they move anew.
+class TargetFinder {
+ public:
+  TargetFinder(ItemArray& items, const std::int32_t& count) : items_(items), count_(count) {}
+  TypeListItem* Find(const ColorTarget& t) {
+    if (t.Index < count_) {
+      TypeListItem& at = items_[static_cast<std::size_t>(t.Index)];
+      if (at.FullPath == t.Path) return &at;
+    }
+    if (Moved()) Map();
+    auto it = byPath_.find(t.Path);
+    if (it == byPath_.end()) return nullptr;
+    if (it->second < count_ && items_[static_cast<std::size_t>(it->second)].FullPath == t.Path)
+      return &items_[static_cast<std::size_t>(it->second)];
+    Map();  // sorted since the map was made
+    it = byPath_.find(t.Path);
+    return it == byPath_.end() ? nullptr : &items_[static_cast<std::size_t>(it->second)];
+  }
+
+ private:
+  const TypeListItem* First() const { return count_ > 0 ? &items_[0] : nullptr; }
+  bool Moved() const { return !mapped_ || First() != first_ || count_ != mappedCount_; }
+  void Map() {
+    byPath_.clear();
+    for (std::int32_t i = 0; i < count_; ++i)
+      byPath_.emplace(items_[static_cast<std::size_t>(i)].FullPath, i);
+    mapped_ = true;
+    first_ = First();
+    mappedCount_ = count_;
+  }
+
+  ItemArray& items_;
+  const std::int32_t& count_;
+  std::unordered_map<std::wstring, std::int32_t> byPath_;
+  bool mapped_ = false;
+  const TypeListItem* first_ = nullptr;
+  std::int32_t mappedCount_ = 0;
+};
+
+// Ends the store's batch however the command ends, so what was done is written.
+class BatchScope {
+ public:
+  explicit BatchScope(FilePropertyStore& store) : store_(store) {}
+  ~BatchScope() {
+    if (open_) try {
+        store_.CommitBatch();
+      } catch (...) {
+        // Only an unexpected error left the command before its own commit; it said so.
+      }
+  }
+  BatchScope(const BatchScope&) = delete;
+  BatchScope& operator=(const BatchScope&) = delete;
+  // Nothing when the write succeeded, else why it did not.
+  std::optional<tk::ErrorInfo> Commit() {
+    open_ = false;
+    try {
+      store_.CommitBatch();
+    } catch (...) {
+      return tk::CurrentError();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  FilePropertyStore& store_;
+  bool open_ = true;
+};
+
+std::wstring WhyNotWritten(const tk::ErrorInfo& e) {
+  std::wstring why = e.Description;
+  // A system error carried as its HRESULT: the system's own words for it.
+  if ((static_cast<unsigned long>(e.Number) >> 16) == 0x8007u) {
+    const std::wstring system = tk::SystemErrorText(static_cast<unsigned long>(e.Number) & 0xFFFFu);
+    if (!system.empty()) why += L" " + system;
+  }
+  return why;
 }
 }  // namespace
 
 void ColorMemory::Remember(const std::wstring& fullPath, const std::wstring& word) {
-  for (auto& e : entries_)
-    if (tk::SameText(e.Path, fullPath)) {
-      e.ColorWord = word;
-      return;
-    }
-  entries_.push_back({tk::UpperCase(fullPath), word});
+  std::wstring path = tk::UpperCase(fullPath);
+  auto [it, added] = byPath_.emplace(path, entries_.size());
+  if (!added) {
+    entries_[it->second].ColorWord = word;
+    return;
+  }
+  entries_.push_back({std::move(path), word});
 }
 
 const TypeColorMemory* ColorMemory::At(std::int32_t j) const {
@@ -54,6 +160,15 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor) {
 void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& TotalFileCount) {
   if (closing_) return;
   CallGuard guard(*this);
+  TotalFileCount = filesShown_;
+  std::shared_ptr<FilePropertyStore> store = propertyStore_;
+  // One batch per store: a second command during this one's yields would write under it.
+  if (!store->BeginBatch()) {
+    RaiseMessage(L"Please wait until the files being color coded are done, or press Esc to "
+                 L"stop them.");
+    return;
+  }
+  BatchScope batch(*store);
   // Stopped so that the writes do not make this listing read itself again; started again
   // however the call ends.
   WatchStop();
@@ -63,36 +178,80 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
       if (!c.closing_) c.WatchStart();
     }
   } restart{*this};
-  TotalFileCount = filesShown_;
+  // An Esc pressed before this command began is not meant for it.
+  IsCancelled = false;
   bool nonFile = false;
   std::wstring failed;
   try {
-    std::shared_ptr<FilePropertyStore> store = propertyStore_;
-    const std::int32_t colour = ColorWordToRgb(TheColor);
+    std::vector<ColorTarget> targets;
     for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i) {
-      TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
+      const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       if (item.Selected != 1) continue;
       if (item.ItemType != sFile) {
         nonFile = true;
         continue;
       }
-      item.SetColorWord(TheColor);
-      item.ItemColor = colour;
-      try {
-        StoreColorWord(*store, item.FullPath, TheColor);
-      } catch (...) {
-        // Not stored (no properties, read-only, disk full): shown until the next read.
-        failed += L"   " + item.Name + L"\r\n";
-        colorMemory_->Remember(item.FullPath, TheColor);
+      targets.push_back({i, item.FullPath, item.Name, item.Size()});
+    }
+    const std::int32_t colour = ColorWordToRgb(TheColor);
+    TargetFinder finder(listItems_, itemCount_);
+    std::vector<const ColorTarget*> waiting;  // stored only once the batch is written
+    std::size_t done = 0, stored = 0;
+    // Counted from the start, then at most every so often: the line itself costs a paint.
+    const auto showProgress = [&] {
+      StatusLet(L"Color coding: " + tk::GroupedNumber(done) + L" of " +
+                tk::GroupedNumber(targets.size()) + L" files...");
+      view_->lblStatus.Refresh();
+    };
+    if (!targets.empty()) showProgress();
+    DWORD progressAt = GetTickCount();
+    for (const ColorTarget& t : targets) {
+      // The window answers meanwhile: the host may let go, Esc stops after this file.
+      if (closing_ || IsCancelled) break;
+      if (TypeListItem* item = finder.Find(t)) {
+        item->SetColorWord(TheColor);
+        item->ItemColor = colour;
       }
+      try {
+        if (StoreColorWord(*store, t.Path, t.Size, TheColor)) waiting.push_back(&t);
+        ++stored;
+      } catch (...) {
+        // Not stored (no properties, read-only, in use): shown until the next read.
+        failed += L"   " + t.Name + L"\r\n";
+        colorMemory_->Remember(t.Path, TheColor);
+      }
+      ++done;
+      if (GetTickCount() - progressAt >= kProgressEveryMs) {
+        progressAt = GetTickCount();
+        showProgress();
+      }
+      tk::DoEvents();
+    }
+    // What was done is written, whether the batch ran to its end or was stopped.
+    const std::optional<tk::ErrorInfo> unwritten = batch.Commit();
+    if (unwritten)
+      for (const ColorTarget* t : waiting) colorMemory_->Remember(t->Path, TheColor);
+    if (closing_) return;  // the host let go during a yield
+    const bool stopped = done < targets.size();
+    if (stopped) {
+      IsCancelled = false;
+      const std::size_t coded = stored - (unwritten ? waiting.size() : 0);
+      view_->StatusNotice = L"Color coding stopped: " + tk::GroupedNumber(coded) + L" of " +
+                            tk::GroupedNumber(targets.size()) + L" files coded.";
     }
     Update(updateDrawOnly);
     if (closing_) return;
+    if (!targets.empty()) UpdateStatus(true);  // the counting gives way to the usual line
     if (nonFile) RaiseMessage(L"Sorry, only files can be color coded.");
     if (!failed.empty())
       RaiseMessage(L"Sorry, the following files you selected can't be color coded and will return "
                    L"to their default color when the list is refreshed.\r\n\r\nThe file(s) may not "
                    L"support this feature.\r\n\r\n" + failed);
+    if (unwritten && !waiting.empty())
+      RaiseMessage(L"Sorry, " + tk::GroupedNumber(waiting.size()) +
+                   L" of the files you selected can't be color coded and will return to their "
+                   L"default color when the list is refreshed.\r\n\r\nThe color records could "
+                   L"not be written: " + WhyNotWritten(*unwritten));
   } catch (...) {
     RaiseMessage(L"Sorry, an error occurred while color coding the selected items.");
   }

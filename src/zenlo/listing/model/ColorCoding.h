@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zenlo {
@@ -22,6 +23,8 @@ class ColorMemory {
 
  private:
   std::vector<TypeColorMemory> entries_;
+  std::unordered_map<std::wstring, std::size_t> byPath_;  // a batch may add thousands
+
 };
 
 }  // namespace zenlo

@@ -34,6 +34,24 @@ std::unique_ptr<FileProperties> FilePropertyStore::OpenListed(const std::wstring
   return Open(path);
 }
 
+std::unique_ptr<FileProperties> FilePropertyStore::OpenListedForWrite(const std::wstring& path,
+                                                                      std::uint64_t) {
+  return Open(path);
+}
+
+bool FilePropertyStore::BeginBatch() {
+  if (batchOpen_) return false;
+  OnBeginBatch();
+  batchOpen_ = true;
+  return true;
+}
+
+void FilePropertyStore::CommitBatch() {
+  if (!batchOpen_) return;
+  batchOpen_ = false;
+  OnCommitBatch();
+}
+
 namespace {
 
 // A compound document is made of whole 512-byte (or 4,096-byte) sectors, at least its header
@@ -145,6 +163,7 @@ class PerUserProperties final : public CachedProperties {
     });
     Remember(name, std::nullopt);
   }
+  bool WritesWaitForBatch() const override { return records_->InBatch(); }
 
  private:
   std::shared_ptr<PerUserPropertyFile> records_;
@@ -338,9 +357,7 @@ class DiskPropertyStore final : public FilePropertyStore {
   // volume at all, is found by the file index that one enumeration of its folder gives.
   std::unique_ptr<FileProperties> OpenListed(const std::wstring& path, std::uint64_t size) override {
     const VolumeFacts volume = VolumeOf(path);
-    if (!volume.Known || (volume.Ntfs && !volumesWithoutPlainSets_.count(volume.Serial)) ||
-        MayBeCompoundDocument(size))
-      return Open(path);
+    if (!KeptPerUser(volume, size)) return Open(path);
     if (!records_->HasVolume(volume.Serial)) return nullptr;
     std::uint64_t index = 0;
     if (!indexes_.Find(path, index)) return Open(path);
@@ -348,6 +365,18 @@ class DiskPropertyStore final : public FilePropertyStore {
     PropertyValues values = records_->Find(key);
     if (values.empty()) return nullptr;
     return std::make_unique<PerUserProperties>(records_, key, std::wstring(), std::move(values));
+  }
+
+  // As for a read, such a file is not opened in a batch: its record is all that is written,
+  // keyed by what the folder's entries said when the batch began.
+  std::unique_ptr<FileProperties> OpenListedForWrite(const std::wstring& path,
+                                                     std::uint64_t size) override {
+    if (!BatchOpen()) return Open(path);
+    const VolumeFacts volume = VolumeOf(path);
+    std::uint64_t index = 0;
+    if (!KeptPerUser(volume, size) || !indexes_.Find(path, index)) return Open(path);
+    const FileKey key{volume.Serial, index};
+    return std::make_unique<PerUserProperties>(records_, key, std::wstring(), records_->Find(key));
   }
 
   std::unique_ptr<FileProperties> Open(const std::wstring& path) override {
@@ -369,7 +398,23 @@ class DiskPropertyStore final : public FilePropertyStore {
                                                records_->Find(facts.Key));
   }
 
+ protected:
+  void OnBeginBatch() override {
+    indexes_.Clear();
+    records_->BeginBatch();
+  }
+  void OnCommitBatch() override {
+    indexes_.Clear();
+    records_->CommitBatch();
+  }
+
  private:
+  // Whether a listed file of that size can only have its properties in the per-user records.
+  bool KeptPerUser(const VolumeFacts& volume, std::uint64_t size) const {
+    return volume.Known && (!volume.Ntfs || volumesWithoutPlainSets_.count(volume.Serial)) &&
+           !MayBeCompoundDocument(size);
+  }
+
   std::shared_ptr<PerUserPropertyFile> records_;
   std::set<DWORD> volumesWithoutPlainSets_;
   FolderIndexes indexes_;

@@ -31,6 +31,9 @@ class FileProperties {
   // Fail with kErrPropertyNotFound when the name is absent.
   virtual void SetUserProperty(const std::wstring& name, const std::wstring& value);
   virtual void RemoveUserProperty(const std::wstring& name);
+  // True when its writes are kept for the store's open batch and reach the disk only with
+  // CommitBatch.
+  virtual bool WritesWaitForBatch() const { return false; }
 };
 
 class FilePropertyStore {
@@ -45,6 +48,25 @@ class FilePropertyStore {
   // Around one listing read: the store may read what it keeps once for all its files.
   virtual void BeginListing() {}
   virtual void EndListing() {}
+
+  // A command on many listed files opens each in turn with the size its directory entry gave;
+  // the store may tell the file from its folder's entries instead of opening it.
+  virtual std::unique_ptr<FileProperties> OpenListedForWrite(const std::wstring& path,
+                                                             std::uint64_t size);
+  // One command writing many files: what goes to the store's shared records is kept in memory
+  // and written once by CommitBatch. False, with nothing begun, while a batch is open.
+  bool BeginBatch();
+  // Ends the batch and writes what it kept. Throws tk::RuntimeError when that could not be
+  // written: nothing the batch kept is stored then, and the records are as they were.
+  void CommitBatch();
+  bool BatchOpen() const { return batchOpen_; }
+
+ protected:
+  virtual void OnBeginBatch() {}
+  virtual void OnCommitBatch() {}
+
+ private:
+  bool batchOpen_ = false;
 };
 
 // A store that keeps nothing: every file has no comment and no colour.

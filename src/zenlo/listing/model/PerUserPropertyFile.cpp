@@ -145,9 +145,25 @@ PerUserPropertyFile::Loaded PerUserPropertyFile::Parse(const std::string& text) 
     }
     for (std::size_t i = 1; i + 1 < fields.size(); i += 2)
       r.Values.emplace_back(Unescape(fields[i]), Unescape(fields[i + 1]));
+    data.Index.emplace(r.Key, data.Records.size());
+    data.Volumes.insert(r.Key.VolumeSerial);
     data.Records.push_back(std::move(r));
   }
   return data;
+}
+
+PerUserPropertyFile::Record& PerUserPropertyFile::Loaded::At(const FileKey& key) {
+  auto [it, added] = Index.emplace(key, Records.size());
+  if (added) {
+    Records.push_back(Record{key, {}});
+    Volumes.insert(key.VolumeSerial);
+  }
+  return Records[it->second];
+}
+
+const PerUserPropertyFile::Record* PerUserPropertyFile::Loaded::Find(const FileKey& key) const {
+  auto it = Index.find(key);
+  return it == Index.end() ? nullptr : &Records[it->second];
 }
 
 std::string PerUserPropertyFile::Format(const Loaded& data) const {
@@ -208,25 +224,28 @@ void PerUserPropertyFile::HoldSnapshot(bool hold) {
   snapshotChecked_ = false;
 }
 
-// Brings the records up to date with the file; while a snapshot is held, only the first time.
+// Brings the records up to date with the file; while a snapshot is held or a batch runs, only
+// the first time.
 void PerUserPropertyFile::Refresh() {
-  if (holdSnapshot_ && snapshotChecked_ && cacheValid_) return;
+  const bool once = holdSnapshot_ || inBatch_;
+  if (once && snapshotChecked_ && cacheValid_) return;
   LoadIfChanged();  // no file: no records
-  snapshotChecked_ = holdSnapshot_;
+  snapshotChecked_ = once;
 }
 
 PropertyValues PerUserPropertyFile::Find(const FileKey& key) {
   Refresh();
-  for (const auto& r : cache_.Records)
-    if (r.Key == key) return r.Values;
-  return {};
+  if (inBatch_) {
+    auto p = pending_.find(key);
+    if (p != pending_.end()) return p->second;
+  }
+  const Record* r = cache_.Find(key);
+  return r ? r->Values : PropertyValues{};
 }
 
 bool PerUserPropertyFile::HasVolume(DWORD serial) {
   Refresh();
-  for (const auto& r : cache_.Records)
-    if (r.Key.VolumeSerial == serial) return true;
-  return false;
+  return cache_.Volumes.count(serial) || (inBatch_ && pendingVolumes_.count(serial));
 }
 
 void PerUserPropertyFile::WriteReplacing(const std::string& text) {
@@ -245,20 +264,68 @@ void PerUserPropertyFile::WriteReplacing(const std::string& text) {
 
 void PerUserPropertyFile::UpdateValues(const FileKey& key,
                                        const std::function<void(PropertyValues&)>& change) {
+  if (inBatch_) {
+    Refresh();
+    auto p = pending_.find(key);
+    PropertyValues values;
+    if (p != pending_.end()) {
+      values = p->second;
+    } else if (const Record* r = cache_.Find(key)) {
+      values = r->Values;
+    }
+    change(values);  // a refusal keeps nothing
+    if (p != pending_.end()) {
+      p->second = std::move(values);
+    } else {
+      pending_.emplace(key, std::move(values));
+      pendingOrder_.push_back(key);
+      pendingVolumes_.insert(key.VolumeSerial);
+    }
+    return;
+  }
   RecordsLock lock(path_);
   cacheValid_ = false;
   LoadIfChanged();
   Loaded next = cache_;
-  auto it = std::find_if(next.Records.begin(), next.Records.end(),
-                         [&](const Record& r) { return r.Key == key; });
-  if (it == next.Records.end()) {
-    next.Records.push_back(Record{key, {}});
-    it = std::prev(next.Records.end());
-  }
-  change(it->Values);
-  if (it->Values.empty()) next.Records.erase(it);
-  WriteReplacing(Format(next));
+  change(next.At(key).Values);
+  WriteReplacing(Format(next));  // a record left without values is not written
   cacheValid_ = false;  // read back on the next find, with the file's new time
+}
+
+void PerUserPropertyFile::BeginBatch() {
+  pending_.clear();
+  pendingOrder_.clear();
+  pendingVolumes_.clear();
+  inBatch_ = true;
+  snapshotChecked_ = false;  // the first look of the batch checks the file
+}
+
+void PerUserPropertyFile::CommitBatch() {
+  struct End {
+    PerUserPropertyFile& f;
+    ~End() {
+      f.inBatch_ = false;
+      f.snapshotChecked_ = false;
+      f.pending_.clear();
+      f.pendingOrder_.clear();
+      f.pendingVolumes_.clear();
+    }
+  } end{*this};
+  if (pendingOrder_.empty()) return;
+  RecordsLock lock(path_);
+  // Over what is on disk now: another store or process may have written since the batch began
+  // (read again only then).
+  LoadIfChanged();
+  for (const FileKey& key : pendingOrder_) cache_.At(key).Values = std::move(pending_[key]);
+  cacheValid_ = false;  // the cache holds the batch now, not the file
+  WriteReplacing(Format(cache_));
+  // Written under the lock: the file is what the cache holds, and the next batch need not read it.
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
+    cachedTime_ = info.ftLastWriteTime;
+    cachedSize_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    cacheValid_ = true;
+  }
 }
 
 }  // namespace zenlo

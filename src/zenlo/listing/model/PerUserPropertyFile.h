@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct FileKey {
   DWORD VolumeSerial = 0;
   std::uint64_t FileIndex = 0;
   bool operator==(const FileKey&) const = default;
+};
+
+struct FileKeyHash {
+  std::size_t operator()(const FileKey& k) const {
+    return std::hash<std::uint64_t>()(k.FileIndex ^ (static_cast<std::uint64_t>(k.VolumeSerial) << 40));
+  }
 };
 
 // Named values in the order they were added.
@@ -37,11 +45,21 @@ class PerUserPropertyFile {
   void HoldSnapshot(bool hold);
   // Re-reads the records, lets `change` edit the file's values and writes them all back
   // (temporary file, then replace). Throws tk::RuntimeError with the cause when it could not
-  // write; the records on disk are then as they were.
+  // write; the records on disk are then as they were. Inside a batch the change is only kept
+  // in memory (finds answer with it) until CommitBatch.
   template <typename Change>
   void Update(const FileKey& key, Change&& change) {
     UpdateValues(key, [&](PropertyValues& v) { change(v); });
   }
+
+  // A command that changes many files: the records are read once here, and no update writes
+  // or looks at the file until CommitBatch.
+  void BeginBatch();
+  // Writes the batch's changes over the records as they are on disk now, in one replace, and
+  // ends the batch. Throws as Update does; the batch's changes are then dropped and the
+  // records on disk are as they were.
+  void CommitBatch();
+  bool InBatch() const { return inBatch_; }
 
  private:
   struct Record {
@@ -52,6 +70,11 @@ class PerUserPropertyFile {
     std::vector<Record> Records;
     // Lines this version does not understand, written back as they were.
     std::vector<std::string> Unknown;
+    // The first record of each key: a change to one of thousands of files finds it at once.
+    std::unordered_map<FileKey, std::size_t, FileKeyHash> Index;
+    std::unordered_set<DWORD> Volumes;
+    Record& At(const FileKey& key);  // made when missing
+    const Record* Find(const FileKey& key) const;
   };
 
   void UpdateValues(const FileKey& key, const std::function<void(PropertyValues&)>& change);
@@ -69,6 +92,11 @@ class PerUserPropertyFile {
   bool cacheValid_ = false;
   bool holdSnapshot_ = false;
   bool snapshotChecked_ = false;
+  bool inBatch_ = false;
+  // The values the batch gave each file it changed (empty: the record goes).
+  std::unordered_map<FileKey, PropertyValues, FileKeyHash> pending_;
+  std::vector<FileKey> pendingOrder_;  // new records are written in the order they came
+  std::unordered_set<DWORD> pendingVolumes_;
 };
 
 }  // namespace zenlo
