@@ -206,12 +206,12 @@ TEST_F(ChosenItemsProgram, CtrlCWithAutoExpandCopiesFromTheListPressedNotTheOneP
   ASSERT_NO_FATAL_FAILURE(PointAt(0, y));
   ASSERT_NO_FATAL_FAILURE(ClickName(y));
   ASSERT_TRUE(e2e::Has(run.DescribePanes(), L"clicked 100"));
-  const RECT pane0Big = TitleBarPlace(1);
+  const RECT titleWhilePane0Big = TitleBarPlace(1);
   ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const RECT now = TitleBarPlace(1);
-        return e2e::Has(run.DescribePanes(), L"active 101") && !EqualRect(&now, &pane0Big);
+        return e2e::Has(run.DescribePanes(), L"active 101") && !EqualRect(&now, &titleWhilePane0Big);
       },
       10000))
       << "the pointer over pane 2's listing did not give that pane the room";
@@ -229,14 +229,14 @@ TEST_F(ChosenItemsProgram, WithAutoExpandAListingEnteredFromATitleBarGrowsItsPan
   ASSERT_NO_FATAL_FAILURE(AutoExpandOn());
   ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
   ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"active 101"); }, 10000));
-  const RECT pane1Big = TitleBarPlace(1);
+  const RECT titleWhilePane1Big = TitleBarPlace(1);
   const RECT title0 = TitleBarPlace(0);
   ASSERT_GT(title0.right, title0.left) << "pane 1 shows no title bar";
   e2e::RealMove((title0.left + title0.right) / 2, (title0.top + title0.bottom) / 2);
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const RECT now = TitleBarPlace(1);
-        return !EqualRect(&now, &pane1Big);
+        return !EqualRect(&now, &titleWhilePane1Big);
       },
       10000))
       << "the title bar of pane 1 did not give it the room";
@@ -245,7 +245,7 @@ TEST_F(ChosenItemsProgram, WithAutoExpandAListingEnteredFromATitleBarGrowsItsPan
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         const RECT now = TitleBarPlace(1);
-        return EqualRect(&now, &pane1Big) && e2e::Has(run.DescribePanes(), L"active 101");
+        return EqualRect(&now, &titleWhilePane1Big) && e2e::Has(run.DescribePanes(), L"active 101");
       },
       10000))
       << "the pointer in pane 2's listing did not give that pane the room again";
