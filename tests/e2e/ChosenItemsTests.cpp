@@ -73,6 +73,7 @@ class ChosenItemsProgram : public ::testing::Test {
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     DeleteFileW(x.c_str());
     DeleteFileW(y.c_str());
+    if (!sub.empty()) RemoveDirectoryW(sub.c_str());
   }
   void Start() {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
@@ -110,8 +111,76 @@ class ChosenItemsProgram : public ::testing::Test {
   std::vector<std::wstring> Marks(short pane) {
     return e2e::PaneLines(run.DescribePanes(), pane, L"mark");
   }
+  // The screen place of `path`'s row in pane `pane`'s listing (a folder's path may end in a
+  // backslash); false when it is not in view.
+  bool RowOf(short pane, const std::wstring& path, RECT& r) {
+    const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
+    for (const auto& key : {path, path + L"\\"})
+      if (rows.count(key)) {
+        r = rows.at(key);
+        return true;
+      }
+    return false;
+  }
+  // The pointer brought over `path`'s row in pane `pane`'s listing, by a real move, once the
+  // program has taken the move and its panes stand still.
+  void PointAt(short pane, const std::wstring& path) {
+    RECT r{};
+    ASSERT_TRUE(RowOf(pane, path, r)) << Narrow(path) << " is not in view in pane " << pane;
+    e2e::RealMove(r.left + 60, r.top + 4);
+    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
+  }
+  // The pointer brought over the first row in view of pane `pane`'s listing, whatever folder
+  // it shows.
+  void PointAtListing(short pane) {
+    const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
+    ASSERT_FALSE(rows.empty()) << "pane " << pane << "'s listing shows no row";
+    ASSERT_NO_FATAL_FAILURE(PointAt(pane, rows.begin()->first));
+  }
+  // Switches auto-expand on with the main toolbar's button.
+  void AutoExpandOn() {
+    RECT button{};
+    ASSERT_TRUE(e2e::ReportRect(run.DescribePanes(), L"button", L"layoutautoexpand", button))
+        << "the toolbar shows no auto-expand button";
+    e2e::RealLeftClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ASSERT_TRUE(run.WaitUntilIdle(10000));
+  }
+  RECT TitleBarPlace(short pane) {
+    RECT r{};
+    e2e::ReportRect(run.DescribePanes(), L"place", L"titlebar " + std::to_wstring(pane), r);
+    return r;
+  }
+  // The text the open Rename box offers as the old name; the box is closed with Esc.
+  std::wstring RenameOffer() {
+    HWND dialog = nullptr;
+    if (!e2e::WaitUntil(
+            [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, 10000)) {
+      ADD_FAILURE() << "F2 showed no rename box";
+      return {};
+    }
+    std::wstring offered;
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+          HWND oldName = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+          return oldName && !(offered = e2e::TextOf(oldName)).empty();
+        },
+        5000));
+    e2e::RealKey(VK_ESCAPE);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000))
+        << "the box stays";
+    return offered;
+  }
+  std::vector<std::wstring> CopiedWithCtrlC() {
+    e2e::EmptyTheClipboard();
+    e2e::RealKeyWith(VK_CONTROL, 'C');
+    std::vector<std::wstring> copied;
+    e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, 10000);
+    return copied;
+  }
 
   std::wstring x, y, folder;
+  std::wstring sub;  // a folder of the test's own, made by the tests that need one
   e2e::ProgramRun run;
   HWND main = nullptr;
   bool started = false;
@@ -127,6 +196,115 @@ TEST_F(ChosenItemsProgram, CtrlCAfterAClickOnAFilesNameCopiesThatFile) {
       << "nothing was copied";
   EXPECT_EQ(copied, std::vector<std::wstring>{y});
   EXPECT_EQ(Marks(0), std::vector<std::wstring>{y});
+}
+
+// With auto-expand on, the pointer passing over the other pane gives that pane the room, but
+// the commands and the highlight stay with the list pressed last.
+TEST_F(ChosenItemsProgram, CtrlCWithAutoExpandCopiesFromTheListPressedNotTheOnePointedAt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AutoExpandOn());
+  ASSERT_NO_FATAL_FAILURE(PointAt(0, y));
+  ASSERT_NO_FATAL_FAILURE(ClickName(y));
+  ASSERT_TRUE(e2e::Has(run.DescribePanes(), L"clicked 100"));
+  const RECT titleWhilePane0Big = TitleBarPlace(1);
+  ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const RECT now = TitleBarPlace(1);
+        return e2e::Has(run.DescribePanes(), L"active 101") && !EqualRect(&now, &titleWhilePane0Big);
+      },
+      10000))
+      << "the pointer over pane 2's listing did not give that pane the room";
+  const auto report = run.DescribePanes();
+  EXPECT_TRUE(e2e::Has(report, L"clicked 100"));
+  EXPECT_TRUE(e2e::Has(report, L"title 0"));
+  EXPECT_FALSE(e2e::Has(report, L"title 1"));
+  EXPECT_EQ(CopiedWithCtrlC(), std::vector<std::wstring>{y});
+}
+
+// With auto-expand on, a pane grows when the pointer comes into its listing, also straight
+// from another pane's title bar, which had just taken the room.
+TEST_F(ChosenItemsProgram, WithAutoExpandAListingEnteredFromATitleBarGrowsItsPane) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AutoExpandOn());
+  ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"active 101"); }, 10000));
+  const RECT titleWhilePane1Big = TitleBarPlace(1);
+  const RECT title0 = TitleBarPlace(0);
+  ASSERT_GT(title0.right, title0.left) << "pane 1 shows no title bar";
+  e2e::RealMove((title0.left + title0.right) / 2, (title0.top + title0.bottom) / 2);
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const RECT now = TitleBarPlace(1);
+        return !EqualRect(&now, &titleWhilePane1Big);
+      },
+      10000))
+      << "the title bar of pane 1 did not give it the room";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        const RECT now = TitleBarPlace(1);
+        return EqualRect(&now, &titleWhilePane1Big) && e2e::Has(run.DescribePanes(), L"active 101");
+      },
+      10000))
+      << "the pointer in pane 2's listing did not give that pane the room again";
+}
+
+// A sort by a double click on a heading leaves the keys working: F2 and Ctrl+C with the pointer
+// on the list act on the listing's active item.
+TEST_F(ChosenItemsProgram, KeysActOnTheListingAfterASortByItsHeading) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ClickName(x));
+  const auto headings = e2e::Places(run.DescribePanes(), 0, L"heading");
+  ASSERT_FALSE(headings.empty()) << "pane 0's listing shows no heading";
+  const auto heading = headings.count(L"Size") ? headings.find(L"Size") : headings.begin();
+  const POINT at = Middle(heading->second);
+  e2e::RealLeftClick(at.x, at.y);
+  e2e::RealLeftClick(at.x, at.y);
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_NO_FATAL_FAILURE(PointAt(0, y));
+  ASSERT_EQ(e2e::PaneLine(run.DescribePanes(), 0, L"chosen"), x);
+  e2e::RealKey(VK_F2);
+  EXPECT_EQ(RenameOffer(), x.substr(3));
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_EQ(CopiedWithCtrlC(), std::vector<std::wstring>{x});
+}
+
+// A folder marked and then hidden with the listing's folder button is not acted on: F2 and
+// Ctrl+C take the file clicked.
+TEST_F(ChosenItemsProgram, AMarkedFolderHiddenByTheFolderButtonIsNotActedOn) {
+  sub = L"C:\\zz ci " + std::to_wstring(GetCurrentProcessId()) + L" sub";
+  ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  RECT row{};
+  ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(0, sub, row); }, 10000))
+      << "pane 0's listing does not show the test's folder";
+  e2e::RealLeftClick(row.left + 60, row.top + 4);
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  e2e::RealKey(VK_SPACE);
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const auto marks = Marks(0);
+        return marks.size() == 1 && marks[0].rfind(sub, 0) == 0;
+      },
+      5000))
+      << "the folder was not marked alone";
+
+  const auto buttons = e2e::Places(run.DescribePanes(), 0, L"button");
+  ASSERT_TRUE(buttons.count(L"showfolders")) << "pane 0's listing has no folder button";
+  const POINT button = Middle(buttons.at(L"showfolders"));
+  e2e::RealLeftClick(button.x, button.y);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !RowOf(0, sub, row) && RowsInView(0); }, 10000))
+      << "the folders stay in pane 0's listing";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_NO_FATAL_FAILURE(ClickName(x));
+  e2e::RealKey(VK_F2);
+  EXPECT_EQ(RenameOffer(), x.substr(3));
+  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_EQ(CopiedWithCtrlC(), std::vector<std::wstring>{x});
+  EXPECT_NE(GetFileAttributesW(sub.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(ChosenItemsProgram, F2WithOneOtherFileMarkedOffersThatFileToRename) {

@@ -179,13 +179,17 @@ TEST_F(CommandTest, HeadingAndSortCommandsActOnTheClickedList) {
     ClickButton(r.Key);
     EXPECT_EQ(Calls(kListCalls), std::vector<std::wstring>{L"101:" + std::wstring(r.Call)});
   }
-  // A tree has one sort order: adding a level does nothing there; a new sort reaches it.
+  // A tree clicked last takes the sort commands of the menu too, adding a level included: the
+  // tree itself keeps one level.
   master->TitleBar_MouseDown(1);
   ASSERT_EQ(master->Options.ClickedPane, 1);
   lists.Log.Calls.clear();
   SendMessageW(master->Handle(), WM_COMMAND, mnuSortAscAdd, 0);
+  SendMessageW(master->Handle(), WM_COMMAND, mnuSortAddDes, 0);
   SendMessageW(master->Handle(), WM_COMMAND, mnuSortAsc, 0);
-  EXPECT_EQ(Calls(kListCalls), std::vector<std::wstring>{L"1:DoSorting(asc)"});
+  EXPECT_EQ(Calls(kListCalls), (std::vector<std::wstring>{L"1:DoSorting(ascadd)",
+                                                          L"1:DoSorting(desadd)",
+                                                          L"1:DoSorting(asc)"}));
 }
 
 // A clicked list of a hidden or unknown pane takes no command.

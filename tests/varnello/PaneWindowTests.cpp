@@ -478,9 +478,10 @@ TEST_F(PaneWindowTest, HoveringATitleBarExpandsItsPane) {
   EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.3f);
 }
 
-// Five panes: auto-expand gives the pane worked in the room, the highlight with it; off gives
-// back the shares in force before in both orientations, so every list has room again, also
-// when the orientation was switched while expanded.
+// Five panes: auto-expand gives the pane the pointer is in the room, while the highlight and
+// the commands stay with the list pressed last; off gives back the shares in force before in
+// both orientations, so every list has room again, also when the orientation was switched
+// while expanded.
 TEST_F(PaneWindowTest, AutoExpandOffGivesBackTheSharesInForceBefore) {
   ShowMaster();
   Resize(1400, 960);
@@ -512,9 +513,14 @@ TEST_F(PaneWindowTest, AutoExpandOffGivesBackTheSharesInForceBefore) {
     EXPECT_FLOAT_EQ(vertical ? master->Panes[3].PercentWidth : master->Panes[3].PercentHeightH,
                     vertical ? 0.8f : 0.7f);
     for (short i = 0; i < kPaneCount; ++i)
-      EXPECT_EQ(master->TitleBarActive(i), i == 3) << "highlight on pane " << i;
-    EXPECT_EQ(master->Options.ClickedPane % 100, 3);
-    EXPECT_TRUE(lists.Log.Has(std::to_wstring(master->Options.ClickedPane) + L":HiLightControl(1)"));
+      EXPECT_EQ(master->TitleBarActive(i), i == 2) << "highlight on pane " << i;
+    EXPECT_EQ(master->Options.ClickedPane, 2);
+    EXPECT_EQ(master->Options.ActivePane, 3);
+    // The layout draws the outlines again: the active one only on the list pressed.
+    for (const auto& call : lists.Log.Calls)
+      if (call.find(L"HiLightControl(1)") != std::wstring::npos) {
+        EXPECT_EQ(call, L"2:HiLightControl(1)");
+      }
 
     master->SwitchAutoExpand(false);
     for (short i = 0; i < kPaneCount; ++i) {

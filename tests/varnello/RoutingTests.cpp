@@ -291,6 +291,26 @@ TEST_F(MasterTest, WithAutoExpandThePaneTheMouseEntersGrowsOncePerEntry) {
   EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.5f);
 }
 
+// The pointer leaves a listing over another pane's title bar, which takes the room, and comes
+// back: the listing reports the pointer again and its pane grows again. The list pressed last
+// stays the one commands act on throughout.
+TEST_F(MasterTest, WithAutoExpandAListingEnteredAfterATitleBarGrowsAgain) {
+  StartUp();
+  master->List_SetLockedIndex(100);
+  master->SwitchAutoExpand(true);
+  master->List_MouseMoveBasic(101);
+  ASSERT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.7f);
+  lists.Log.Calls.clear();
+  master->TitleBar_MouseMove(0);
+  EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.7f);
+  EXPECT_TRUE(lists.Log.Has(L"101:SkipMoveEvent=0"));
+  master->List_MouseMoveBasic(101);
+  EXPECT_EQ(master->Options.ActivePane, 101);
+  EXPECT_FLOAT_EQ(master->Panes[1].PercentHeightH, 0.7f);
+  EXPECT_FLOAT_EQ(master->Panes[0].PercentHeightH, 0.3f);
+  EXPECT_EQ(master->Options.ClickedPane, 100);
+}
+
 TEST_F(MasterTest, LockingAndButtonEventsMoveTheClickedList) {
   StartUp();
   master->Panes[2].Status = 0;

@@ -159,8 +159,8 @@ TEST_F(MasterTest, MenuEntriesCarryTheirPictures) {
 }
 
 // Every entry of the menu bar, the tray menu and every toolbar button is enabled exactly when a
-// command is behind it; the options dialog, still to come, is grey, and so is adding a sort level
-// while a tree is the clicked list.
+// command is behind it; the buttons that add a sort level are grey while a tree is the clicked
+// list (a tree sorts by one heading), their menu entries are not.
 TEST_F(MasterTest, EntriesAreEnabledExactlyWhenTheirCommandWorks) {
   using namespace varnello;
   StartUp();
@@ -184,8 +184,7 @@ TEST_F(MasterTest, EntriesAreEnabledExactlyWhenTheirCommandWorks) {
         ++entries;
         const bool grey =
             (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
-        const bool addsLevel = id == mnuSortAscAdd || id == mnuSortAddDes;
-        EXPECT_EQ(!grey, !isIn(unbuilt, id) && !(addsLevel && clicked < 100)) << id;
+        EXPECT_EQ(!grey, !isIn(unbuilt, id)) << id;
         EXPECT_EQ(master->Commands().HasMenu(id), !isIn(unbuilt, id)) << id;
       }
     };

@@ -138,6 +138,21 @@ TEST_F(Coloured, OnlyShownFilesAreColouredAndFoldersAreToldOnce) {
   EXPECT_EQ(c.host.Messages(), std::vector<std::wstring>{L"Sorry, only files can be color coded."});
 }
 
+// A folder marked before the list hid its folders is not the user's choice any more: the files
+// are coded and nothing is said about folders.
+TEST_F(Coloured, AMarkedFolderAFilesOnlyListHidesIsLeftOut) {
+  files.Folder(L"d1");
+  files.File(L"shown.txt", 1);
+  testsupport::HostWindow window(600, 300);
+  ControlHolder c(fbFile);
+  ASSERT_TRUE(c->CreateFrame(window.Handle()));
+  Read(c);
+  Mark(*c, {L"d1", L"shown.txt"});
+  c->ColorFiles(L"cyan");
+  EXPECT_EQ(Stored(L"shown.txt"), L"cyan");
+  EXPECT_TRUE(c.host.Messages().empty()) << tk::ToUtf8(c.host.Messages().front());
+}
+
 TEST_F(Coloured, ColourThatCannotBeStoredIsReportedRememberedAndNotKept) {
   files.File(L"one.txt", 1);
   files.File(L"two.txt", 1);

@@ -153,6 +153,11 @@ TEST(TargetNames, TheKeyboardsRenameTakesTheOneMarkedItemElseTheActiveOne) {
       {"the right-clicked item stays the right click's", fbFileAndFolder, L"b.txt", {L"a.txt"},
        false, L"c.txt", L"c.txt"},
       {"a files-only list", fbFile, L"a.txt", {L"c.txt"}, true, nullptr, L"c.txt"},
+      // The folders a files-only list keeps hidden are not there to rename.
+      {"a files-only list: a hidden folder marked", fbFile, L"b.txt", {L"Sub"}, true, nullptr,
+       L"b.txt"},
+      {"a files-only list: a hidden folder and one file marked", fbFile, L"a.txt",
+       {L"Sub", L"c.txt"}, true, nullptr, L"c.txt"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -39,7 +39,8 @@ CommandItems CollectCommandItems(PaneList& list, const std::wstring& folderPath,
   ListedDetails details;
   for (std::wstring item = list.GetFileSpecsExternal(); item != L"end";
        item = list.GetFileSpecsExternal()) {
-    if (item.empty()) break;  // a list that ran dry without saying "end"
+    // A marked folder that a files-only list keeps hidden: not acted on.
+    if (item.empty()) continue;
     const bool known = list.HandedOutDetails(details);
     if (item == first) {
       if (known) items.Details.front() = details;

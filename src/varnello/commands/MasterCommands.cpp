@@ -54,11 +54,8 @@ void Master::RegisterCommands() {
       {mnuSortAddDes, L"headdesadd", L"desadd"}};
   for (const auto& [id, key, order] : sorts) {
     const std::wstring o = order;
-    const bool addsLevel = o.size() > 3;
-    auto run = [this, o, addsLevel] {
+    auto run = [this, o] {
       BusyScope busy(*this);
-      // A further sort level is a listing's; a tree has one order.
-      if (addsLevel && Options.ClickedPane < 100) return;
       if (PaneList* l = ClickedList()) l->DoSorting(o);
     };
     commands_.OnMenu(id, run);

@@ -150,17 +150,22 @@ void Master::PreviewKey(const MSG& msg) {
   }
   // The hook sees every key of the thread: only keys typed in a list's item area or in the
   // window itself are the window's. A filter box, a title bar or a dialog keeps its own, so
-  // its Delete or Ctrl+A never touches a file.
+  // its Delete or Ctrl+A never touches a file. A heading keeps the focus after a click on it:
+  // its keys are the window's too, though no list raises them.
   short raiser = -1;
+  bool heading = false;
   for (const short base : {short{0}, short{100}}) {
     for (short i = 0; i < kPaneCount; ++i) {
       const short n = static_cast<short>(base + i);
-      if (PaneList* l = List(n); l && l->IsItemArea(msg.hwnd)) raiser = n;
+      PaneList* l = List(n);
+      if (!l) continue;
+      if (l->IsItemArea(msg.hwnd)) raiser = n;
+      if (l->IsHeading(msg.hwnd)) heading = true;
     }
   }
   // The main window's focus box stands for the active list, which never sees these keys itself.
   const bool focusBox = msg.hwnd == txtFocus_ && List(Options.ActivePane);
-  if (raiser < 0 && msg.hwnd != Handle() && msg.hwnd != txtFocus_) return;
+  if (raiser < 0 && !heading && msg.hwnd != Handle() && msg.hwnd != txtFocus_) return;
   if (focusBox) raiser = Options.ActivePane;
   if (raiser >= 0 && (focusBox || !List(raiser)->RaisesOwnKeys())) {
     short key = static_cast<short>(msg.wParam);
@@ -174,6 +179,14 @@ void Master::PreviewKey(const MSG& msg) {
 
 void Master::ColourTitleBar(short index) {
   if (Options.ActivePane != index) Options.ActivePane = index;
+}
+
+void Master::ListenForNextListMove() {
+  for (short i = 0; i < kPaneCount; ++i) {
+    if (!Panes[i].Loaded) continue;
+    for (const short n : {i, static_cast<short>(i + 100)})
+      if (PaneList* l = List(n)) l->SetSkipMoveEvent(false);
+  }
 }
 
 void Master::ClearGraphics(short index) {
@@ -199,7 +212,8 @@ void Master::ClearGraphics(short index) {
   }
   LastClearedList = index;
   Options.ActivePane = index;
-  // With auto-expand on, a pane grows once each time the mouse enters it.
+  // With auto-expand on, a pane grows once each time the mouse enters it, also after a title
+  // bar gave the room to another pane.
   const short pane = PaneOf(index);
   if (pane != LastAutoExpandPane && MenuChecked(menu_, mnuAutoExpandOn)) DoAutoExpand();
   LastAutoExpandPane = pane;

@@ -502,13 +502,11 @@ void Master::ApplyCommandStates() {
 }
 
 void Master::EnableSortLevelButtons() {
-  // Adding a sort level is a listing's: enabled for a listing, when the command is there.
+  // The buttons are grey while a tree is the clicked list: a tree sorts by one heading, so
+  // there is no level to add. The menu entries stay as they are and sort a tree anew.
   const bool listing = Options.ClickedPane >= 100;
   for (const wchar_t* key : {L"headascadd", L"headdesadd"})
     toolbar_.SetEnabled(key, listing && commands_.HasButton(key));
-  for (const UINT id : {mnuSortAscAdd, mnuSortAddDes})
-    EnableMenuItem(menu_, id,
-                   MF_BYCOMMAND | (listing && commands_.HasMenu(id) ? MF_ENABLED : MF_GRAYED));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -347,6 +347,8 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   void ColourTitleBar(short index);
   // The mouse moved over list `index`: it becomes the active one.
   void ClearGraphics(short index);
+  // Each list reports the pointer's next move over it, though the pointer was there last.
+  void ListenForNextListMove();
   void MoveFocusUpOneFolder(short index);
   // One turn of the wheel over the window; `delta` as WM_MOUSEWHEEL gives it.
   void MouseWheelTurned(short delta);

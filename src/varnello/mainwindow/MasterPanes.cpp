@@ -392,9 +392,8 @@ void Master::SwitchAutoExpand(bool ONoff) {
 void Master::DoAutoExpand() {
   const short pane = AutoExpandShares(Panes, Options.ActivePane, Options.Layout);
   if (pane < 0) return;
-  // The pane that has the room is the one worked in: the highlight goes with it.
-  if (PaneOf(Options.ClickedPane) != pane)
-    Options.ClickedPane = PaneOf(Options.ActivePane) == pane ? Options.ActivePane : pane;
+  // Only the room moves: commands and the highlight stay with the list last pressed.
+  LastAutoExpandPane = pane;
   ResizeForm(true);
 }
 
@@ -435,6 +434,8 @@ void Master::TitleBar_MouseMove(short index) {
   if (MenuChecked(menu_, mnuAutoExpandOn) && Options.ActivePane != index) {
     Options.ActivePane = index;
     DoAutoExpand();
+    // The list the pointer goes back into reports itself again, to take the keys and the room.
+    ListenForNextListMove();
   }
 }
 

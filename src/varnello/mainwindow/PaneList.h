@@ -74,6 +74,8 @@ class PaneList {
   // `w` is the window that shows the list's items and takes its keys (not its filter box or
   // another text box inside the list).
   virtual bool IsItemArea(HWND w) const { return w && w == Window(); }
+  // `w` is one of the list's column headings, which keep the focus after a click on them.
+  virtual bool IsHeading(HWND) const { return false; }
 
   virtual void SetSortOrder(short sortIndex, const std::wstring& key, const std::wstring& order) = 0;
   virtual void SetIsWin9X(bool value) = 0;

@@ -93,6 +93,8 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   HWND Window() const;
   // The window inside Window() that shows the items and takes the list's keys.
   HWND ItemWindow() const;
+  // `w` is one of the column heading buttons, which take the focus when pressed.
+  bool IsHeadingWindow(HWND w) const;
 
   // Persisted properties "ChildControl", "CurrentFolder", "FolderListType".
   void ReadProperties(const PropertyBag& bag);

@@ -187,6 +187,8 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       if (item.Selected != 1) continue;
+      // A folder a files-only list keeps hidden is not the user's choice now.
+      if (ltFolderListType == fbFile && item.ItemType == sFolder) continue;
       if (item.ItemType != sFile) {
         nonFile = true;
         continue;

@@ -108,15 +108,17 @@ void ZenloFileControl::ItemNameForRename(std::wstring& ThePath, std::wstring& Ol
     const bool tree = ltFolderListType == fbFolder;
     std::int32_t index = RightClickMemory::kNone;
     if (UseActive) {
-      // One marked item is what the user chose: the active item may be another one.
+      // One marked item is what the user chose: the active item may be another one. The
+      // folders a files-only list keeps hidden are not there to choose, marked or active.
+      const std::int32_t first = tree ? 1 : ltFolderListType == fbFile ? foldersShown_ : 0;
       std::int32_t chosen = activeItem_, marked = 0;
       const std::int32_t last = std::min(lastShownItem_, itemCount_ - 1);
-      for (std::int32_t i = tree ? 1 : 0; i <= last; ++i) {
+      for (std::int32_t i = first; i <= last; ++i) {
         if (listItems_[static_cast<std::size_t>(i)].Selected != 1) continue;
         if (++marked == 1) chosen = i;
       }
       if (marked != 1) chosen = activeItem_;
-      if (chosen >= 0 && chosen <= last) {
+      if (chosen >= (tree ? 0 : first) && chosen <= last) {
         const sTypes type = listItems_[static_cast<std::size_t>(chosen)].ItemType;
         if (type == sFolder || (!tree && type == sFile)) index = chosen;
       }

@@ -18,6 +18,7 @@
 #include "zenlo/ZFCombo.h"
 #include "toolkit/Text.h"
 #include "zenlo/ZenloFileControl.h"
+#include "zenlo/button_headings.h"
 
 namespace zenlo {
 
@@ -88,6 +89,13 @@ bool ZenloFileControl::CreateFrame(HWND parent) {
 HWND ZenloFileControl::Window() const { return view_->Surface.Handle(); }
 
 HWND ZenloFileControl::ItemWindow() const { return view_->FolderBox.Handle(); }
+
+bool ZenloFileControl::IsHeadingWindow(HWND w) const {
+  if (!w || !strip_) return false;
+  for (int i = 0; i < HeadingStrip::kButtons; ++i)
+    if (const button_headings* b = strip_->Button(i); b && b->Window() == w) return true;
+  return false;
+}
 
 void ZenloFileControl::ReadProperties(const PropertyBag& bag) {
   const Variant* child = bag.Find(L"ChildControl");
