@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "DesktopInput.h"
@@ -75,13 +76,20 @@ HWND OpenChooser(const e2e::ProgramRun& run) {
   return WaitForShown(run.ProcessId(), L"Skin Chooser...", nullptr, 15000);
 }
 
-// How the user closes the chooser.
-enum class Closing { CancelButton, EscKey };
+// How the user closes the chooser. (The window manager of the test session draws no title
+// bar, so its close box cannot be clicked here; it sends the same close command as Alt+F4.)
+enum class Closing { CancelButton, EscKey, AltF4 };
+// How the user answers "No" to the question.
+enum class Answer { ClickNo, TabToNoAndEnter, CancelFirstThenClickNo };
+// How the skin was edited before closing.
+enum class Edit { SwatchClicks, ColourDialog, Both, LoadFromListThenSwatchClicks };
 
 struct Way {
   Closing how;
   bool openedBefore;  // the chooser was opened and closed once already
-  bool byColourDialog;  // the edit made in the colour dialog, else by two swatch clicks
+  Edit edit;
+  Answer answer = Answer::ClickNo;
+  int rounds = 1;  // times the chooser is opened, edited and closed with "No"
 };
 
 class SkinChooserInput : public testing::TestWithParam<Way> {};
@@ -94,10 +102,76 @@ void CloseChooser(HWND chooser, Closing how) {
     case Closing::EscKey:
       e2e::RealKey(VK_ESCAPE);
       break;
+    case Closing::AltF4:
+      e2e::RealKeyWith(VK_MENU, VK_F4);
+      break;
   }
 }
 
+// Another skin from the list, loaded with the Load button: it becomes the current skin.
+void LoadOtherSkin(const e2e::ProgramRun& run, HWND chooser) {
+  HWND list = FindWindowExW(chooser, nullptr, L"LISTBOX", nullptr);
+  ASSERT_NE(list, nullptr);
+  const LRESULT other = SendMessageW(list, LB_GETCURSEL, 0, 0) == 0 ? 1 : 0;
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(other),
+                         reinterpret_cast<LPARAM>(&item)),
+            LB_ERR);
+  POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &at);
+  Click(at);
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  Click(Centre(FindWindowExW(chooser, nullptr, L"BUTTON", L"Load")));
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+}
+
+// Two clicks copy one swatch's colour onto the other.
+void CopySwatch(const e2e::ProgramRun& run, POINT from, POINT to) {
+  const COLORREF picked = ScreenPixel(from);
+  Click(from);
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  Click(to);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
+      << "the swatch did not take the colour";
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+}
+
+// "..." beside the swatch, then a new red typed into the colour dialog.
+void ChooseInDialog(const e2e::ProgramRun& run, HWND chooser, int swatchTop, POINT swatch) {
+  const int t = TwipsPerPixel();
+  POINT dots{(135 + 120 + 690 + 375 / 2) / t, (420 + swatchTop + 345 / 2) / t};
+  ClientToScreen(chooser, &dots);
+  const COLORREF before = ScreenPixel(swatch);
+  Click(dots);
+  HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, 15000);
+  ASSERT_NE(dialog, nullptr) << "the colour dialog did not open";
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  Click(Centre(GetDlgItem(dialog, 706)));  // red
+  e2e::RealKey(VK_HOME);
+  e2e::RealKeyWith(VK_SHIFT, VK_END);
+  e2e::RealText(GetRValue(before) > 128 ? L"7" : L"250");
+  e2e::RealKey(VK_TAB);
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  Click(Centre(FindWindowExW(dialog, nullptr, L"BUTTON", L"OK")));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(swatch), before); }, 10000))
+      << "the swatch did not take the colour";
+  ASSERT_TRUE(run.WaitUntilIdle(15000));
+}
+
+// Closes the chooser and waits for the question about the unsaved edits.
+HWND AskToClose(const e2e::ProgramRun& run, HWND chooser, Closing how) {
+  CloseChooser(chooser, how);
+  HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, 15000);
+  if (box) {
+    EXPECT_TRUE(run.WaitUntilIdle(15000));
+  }
+  return box;
+}
+
+bool Gone(HWND box) { return !IsWindow(box) || !IsWindowVisible(box); }
+
 TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChooser) {
+  const Way way = GetParam();
   const std::wstring folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
   ASSERT_FALSE(folder.empty());
   {
@@ -107,10 +181,10 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
     ASSERT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
     HWND chooser = OpenChooser(run);
     ASSERT_NE(chooser, nullptr) << "the chooser did not open";
-    if (GetParam().openedBefore) {
+    if (way.openedBefore) {
       // Unchanged, it closes without a question.
       ASSERT_TRUE(run.WaitUntilIdle(15000));
-      CloseChooser(chooser, GetParam().how);
+      CloseChooser(chooser, way.how);
       ASSERT_TRUE(e2e::WaitUntil(
           [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, 10000));
       ASSERT_TRUE(run.WaitUntilIdle(15000));
@@ -118,51 +192,59 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
       ASSERT_NE(chooser, nullptr) << "the chooser did not open again";
     }
     ASSERT_TRUE(run.WaitUntilIdle(15000));
-    const POINT from = Swatch(chooser, kProgramBackgroundTop);
-    const POINT to = Swatch(chooser, kListBackgroundTop);
-    const COLORREF picked = ScreenPixel(from), original = ScreenPixel(to);
-    ASSERT_FALSE(Near(picked, original)) << "the skin's two colours must differ";
+    COLORREF original = 0;
+    for (int round = 0; round < way.rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round + 1));
+      if (round > 0) {
+        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        chooser = OpenChooser(run);
+        ASSERT_NE(chooser, nullptr) << "the chooser did not open again";
+        ASSERT_TRUE(run.WaitUntilIdle(15000));
+      }
+      if (way.edit == Edit::LoadFromListThenSwatchClicks) {
+        LoadOtherSkin(run, chooser);
+        if (HasFatalFailure()) return;
+      }
+      const POINT from = Swatch(chooser, kProgramBackgroundTop);
+      const POINT to = Swatch(chooser, kListBackgroundTop);
+      original = ScreenPixel(to);
+      ASSERT_FALSE(Near(ScreenPixel(from), original)) << "the skin's two colours must differ";
+      if (way.edit != Edit::ColourDialog) CopySwatch(run, from, to);
+      if (way.edit == Edit::ColourDialog || way.edit == Edit::Both)
+        ChooseInDialog(run, chooser, kListBackgroundTop, to);
+      if (HasFatalFailure()) return;
 
-    if (GetParam().byColourDialog) {
-      // "..." beside the swatch, then a new red typed into the dialog.
-      const int t = TwipsPerPixel();
-      POINT dots{(135 + 120 + 690 + 375 / 2) / t, (420 + kListBackgroundTop + 345 / 2) / t};
-      ClientToScreen(chooser, &dots);
-      Click(dots);
-      HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, 15000);
-      ASSERT_NE(dialog, nullptr) << "the colour dialog did not open";
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
-      Click(Centre(GetDlgItem(dialog, 706)));  // red
-      e2e::RealKey(VK_HOME);
-      e2e::RealKeyWith(VK_SHIFT, VK_END);
-      e2e::RealText(GetRValue(original) > 128 ? L"7" : L"250");
-      e2e::RealKey(VK_TAB);
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
-      Click(Centre(FindWindowExW(dialog, nullptr, L"BUTTON", L"OK")));
-      EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(to), original); }, 10000))
-          << "the swatch did not take the colour";
-    } else {
-      // Two clicks copy one swatch's colour onto the other.
-      Click(from);
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
-      Click(to);
-      EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
-          << "the swatch did not take the colour";
+      HWND box = AskToClose(run, chooser, way.how);
+      ASSERT_NE(box, nullptr) << "no question about the unsaved edits";
+      if (way.answer == Answer::CancelFirstThenClickNo) {
+        // Cancel keeps the chooser open with its edits; closing it again asks again.
+        Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"Cancel")));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, 10000));
+        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        ASSERT_NE(ShownWindow(run.ProcessId(), L"Skin Chooser..."), nullptr);
+        box = AskToClose(run, chooser, way.how);
+        ASSERT_NE(box, nullptr) << "no question the second time";
+      }
+      if (way.answer == Answer::TabToNoAndEnter) {
+        // The focus starts on Cancel; one Tab takes it to No.
+        e2e::RealKey(VK_TAB);
+        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        e2e::RealKey(VK_RETURN);
+      } else {
+        Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"No")));
+      }
+      EXPECT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, 10000));
+      EXPECT_TRUE(e2e::WaitUntil(
+          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, 10000))
+          << "the chooser stayed open";
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(chooser); }, 10000))
+          << "the chooser was hidden but not closed";
+      if (HasFailure()) break;
     }
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
-
-    CloseChooser(chooser, GetParam().how);
-    HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, 15000);
-    ASSERT_NE(box, nullptr) << "no question about the unsaved edits";
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
-    Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"No")));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); },
-                               10000))
-        << "the chooser stayed open";
 
     // Opened again, the chooser shows the skin's own colour: the edit was dropped.
     if (!ShownWindow(run.ProcessId(), L"Skin Chooser...")) {
+      ASSERT_TRUE(run.WaitUntilIdle(15000));
       chooser = OpenChooser(run);
       ASSERT_NE(chooser, nullptr);
       EXPECT_TRUE(e2e::WaitUntil(
@@ -173,12 +255,31 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
   e2e::RemoveProgramFolder(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWayOfClosing, SkinChooserInput,
-                         testing::Values(Way{Closing::CancelButton, false, false},
-                                         Way{Closing::EscKey, false, false},
-                                         Way{Closing::CancelButton, true, false},
-                                         Way{Closing::EscKey, true, false},
-                                         Way{Closing::CancelButton, false, true},
-                                         Way{Closing::EscKey, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    EachWayOfClosing, SkinChooserInput,
+    testing::Values(Way{Closing::CancelButton, false, Edit::SwatchClicks},
+                    Way{Closing::EscKey, false, Edit::SwatchClicks},
+                    Way{Closing::CancelButton, true, Edit::SwatchClicks},
+                    Way{Closing::EscKey, true, Edit::SwatchClicks},
+                    Way{Closing::CancelButton, false, Edit::ColourDialog},
+                    Way{Closing::EscKey, true, Edit::ColourDialog},
+                    Way{Closing::AltF4, false, Edit::SwatchClicks},
+                    Way{Closing::AltF4, false, Edit::ColourDialog},
+                    Way{Closing::CancelButton, false, Edit::Both},
+                    Way{Closing::EscKey, false, Edit::Both},
+                    Way{Closing::AltF4, false, Edit::Both},
+                    Way{Closing::CancelButton, false, Edit::LoadFromListThenSwatchClicks},
+                    Way{Closing::EscKey, false, Edit::LoadFromListThenSwatchClicks},
+                    Way{Closing::CancelButton, false, Edit::SwatchClicks, Answer::TabToNoAndEnter},
+                    Way{Closing::EscKey, false, Edit::SwatchClicks, Answer::TabToNoAndEnter},
+                    Way{Closing::AltF4, false, Edit::ColourDialog, Answer::TabToNoAndEnter},
+                    Way{Closing::CancelButton, false, Edit::Both, Answer::TabToNoAndEnter},
+                    Way{Closing::CancelButton, false, Edit::SwatchClicks,
+                        Answer::CancelFirstThenClickNo},
+                    Way{Closing::EscKey, false, Edit::ColourDialog, Answer::CancelFirstThenClickNo},
+                    Way{Closing::AltF4, false, Edit::Both, Answer::CancelFirstThenClickNo},
+                    Way{Closing::CancelButton, false, Edit::SwatchClicks, Answer::ClickNo, 2},
+                    Way{Closing::EscKey, false, Edit::ColourDialog, Answer::ClickNo, 2},
+                    Way{Closing::AltF4, false, Edit::Both, Answer::TabToNoAndEnter, 2}));
 
 }  // namespace
