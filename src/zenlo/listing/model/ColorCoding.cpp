@@ -28,24 +28,9 @@ constexpr DWORD kProgressEveryMs = 100;
 // could not be opened or changed. True when the write waits for the store's batch.
 bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uint64_t size,
                     const std::wstring& word) {
-  auto props = store.OpenListedForWrite(path, size);
-  if (!props) throw tk::RuntimeError(kErrPropertiesUnavailable, L"No properties.");
-  if (tk::SameText(word, L"default")) {
-    if (props->UserProperty(kColorProperty)) props->RemoveUserProperty(kColorProperty);
-    return props->WritesWaitForBatch();
-  }
-  // Set where the file has one already: a refused add costs a thrown error per file.
-  if (props->UserProperty(kColorProperty)) {
-    props->SetUserProperty(kColorProperty, word);
-    return props->WritesWaitForBatch();
-  }
-  try {
-    props->AddUserProperty(kColorProperty, word);
-  } catch (const tk::RuntimeError& e) {
-    if (e.Info().Number != kErrPropertyExists) throw;
-    props->SetUserProperty(kColorProperty, word);
-  }
-  return props->WritesWaitForBatch();
+  return store.SetListedUserProperty(
+      path, size, kColorProperty,
+      tk::SameText(word, L"default") ? std::nullopt : std::optional<std::wstring>(word));
 }
 
 // A file of the batch, taken by path: a read or a sort during a yield moves or replaces the

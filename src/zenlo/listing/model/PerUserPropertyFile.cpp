@@ -292,6 +292,27 @@ void PerUserPropertyFile::UpdateValues(const FileKey& key,
   cacheValid_ = false;  // read back on the next find, with the file's new time
 }
 
+void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& name,
+                                     const std::optional<std::wstring>& value) {
+  Refresh();
+  auto [p, added] = pending_.try_emplace(key);
+  if (added) {
+    if (const Record* r = cache_.Find(key)) p->second = r->Values;
+    pendingOrder_.push_back(key);
+    pendingVolumes_.insert(key.VolumeSerial);
+  }
+  PropertyValues& values = p->second;
+  auto it = std::find_if(values.begin(), values.end(),
+                         [&](const auto& v) { return tk::SameText(v.first, name); });
+  if (!value) {
+    if (it != values.end()) values.erase(it);
+  } else if (it != values.end()) {
+    it->second = *value;
+  } else {
+    values.emplace_back(name, *value);
+  }
+}
+
 void PerUserPropertyFile::BeginBatch() {
   pending_.clear();
   pendingOrder_.clear();

@@ -59,6 +59,10 @@ class PerUserPropertyFile {
   // ends the batch. Throws as Update does; the batch's changes are then dropped and the
   // records on disk are as they were.
   void CommitBatch();
+  // Inside a batch: sets a file's named value (nothing: removes it), the name compared without
+  // regard to case.
+  void SetInBatch(const FileKey& key, const std::wstring& name,
+                  const std::optional<std::wstring>& value);
   bool InBatch() const { return inBatch_; }
 
  private:
