@@ -38,7 +38,6 @@ bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uin
 struct ColorTarget {
   std::int32_t Index;
   std::wstring Path;
-  std::wstring Name;
   std::uint64_t Size;
 };
 
@@ -176,7 +175,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         nonFile = true;
         continue;
       }
-      targets.push_back({i, item.FullPath, item.Name, item.Size()});
+      targets.push_back({i, item.FullPath, item.Size()});
     }
     const std::int32_t colour = ColorWordToRgb(TheColor);
     TargetFinder finder(listItems_, itemCount_);
@@ -202,7 +201,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         ++stored;
       } catch (...) {
         // Not stored (no properties, read-only, in use): shown until the next read.
-        failed += L"   " + t.Name + L"\r\n";
+        failed += L"   " + t.Path.substr(t.Path.find_last_of(L'\\') + 1) + L"\r\n";
         colorMemory_->Remember(t.Path, TheColor);
       }
       ++done;

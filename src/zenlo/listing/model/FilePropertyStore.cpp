@@ -427,7 +427,7 @@ class DiskPropertyStore final : public FilePropertyStore {
   // has is none: such a file is not opened. Its per-user record, where the records know its
   // volume at all, is found by the file index that one enumeration of its folder gives.
   std::unique_ptr<FileProperties> OpenListed(const std::wstring& path, std::uint64_t size) override {
-    const VolumeFacts volume = VolumeOf(path);
+    const VolumeFacts volume = ListedVolume(path);
     if (!KeptPerUser(volume, size)) return Open(path);
     if (!records_->HasVolume(volume.Serial)) return nullptr;
     std::uint64_t index = 0;
@@ -457,7 +457,7 @@ class DiskPropertyStore final : public FilePropertyStore {
                              const std::optional<std::wstring>& value) override {
     std::uint64_t index = 0;
     if (!BatchOpen()) return FilePropertyStore::SetListedUserProperty(path, size, name, value);
-    const VolumeFacts volume = VolumeOf(path);
+    const VolumeFacts volume = ListedVolume(path);
     if (!KeptPerUser(volume, size) || !indexes_.Find(path, index))
       return FilePropertyStore::SetListedUserProperty(path, size, name, value);
     records_->SetInBatch({volume.Serial, index}, name, value);
@@ -491,6 +491,17 @@ class DiskPropertyStore final : public FilePropertyStore {
   void OnCommitBatch() override { records_->CommitBatch(); }
 
  private:
+  // The volume of a listed file: its folder's, asked again only for another folder.
+  VolumeFacts ListedVolume(const std::wstring& path) {
+    const std::size_t cut = path.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return VolumeOf(path);
+    if (volumeFolder_.size() == cut + 1 && path.compare(0, cut + 1, volumeFolder_) == 0)
+      return folderVolume_;
+    folderVolume_ = VolumeOf(path);
+    volumeFolder_ = folderVolume_.Known ? path.substr(0, cut + 1) : std::wstring();
+    return folderVolume_;
+  }
+
   // Whether a listed file of that size can only have its properties in the per-user records.
   bool KeptPerUser(const VolumeFacts& volume, std::uint64_t size) const {
     return volume.Known && (!volume.Ntfs || volumesWithoutPlainSets_.count(volume.Serial)) &&
@@ -500,6 +511,8 @@ class DiskPropertyStore final : public FilePropertyStore {
   std::shared_ptr<PerUserPropertyFile> records_;
   std::set<DWORD> volumesWithoutPlainSets_;
   FolderIndexes indexes_;
+  std::wstring volumeFolder_;
+  VolumeFacts folderVolume_;
 };
 
 }  // namespace

@@ -303,7 +303,7 @@ void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& nam
   }
   PropertyValues& values = p->second;
   auto it = std::find_if(values.begin(), values.end(),
-                         [&](const auto& v) { return tk::SameText(v.first, name); });
+                         [&](const auto& v) { return v.first == name || tk::SameText(v.first, name); });
   if (!value) {
     if (it != values.end()) values.erase(it);
   } else if (it != values.end()) {
