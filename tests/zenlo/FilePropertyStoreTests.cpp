@@ -267,6 +267,32 @@ TEST_F(StoreFixture, BatchesWriteUnderEachFilesOwnIdAfterTheFolderChanged) {
   }
 }
 
+// A batch keeps its changes in the records as read; another store writing the file meanwhile
+// (seen by a listing read during the batch, and by the commit) loses neither its record nor the
+// batch's.
+TEST_F(StoreFixture, ABatchKeepsItsChangesOverRecordsAnotherStoreWroteMeanwhile) {
+  const std::wstring a = files.File(L"a.txt", 3), b = files.File(L"b.txt", 3),
+                     c = files.File(L"c.txt", 3);
+  auto store = NewStore();
+  store->Open(a)->AddUserProperty(kColor, L"gray");
+  ASSERT_TRUE(store->BeginBatch());
+  store->SetListedUserProperty(a, 3, kColor, L"red");
+  NewStore()->Open(b)->AddUserProperty(kColor, L"green");
+  store->BeginListing();
+  auto listedA = store->OpenListed(a, 3), listedB = store->OpenListed(b, 3);
+  ASSERT_TRUE(listedA && listedB);
+  EXPECT_EQ(listedA->UserProperty(kColor), L"red");
+  EXPECT_EQ(listedB->UserProperty(kColor), L"green");
+  store->EndListing();
+  store->SetListedUserProperty(c, 3, kColor, L"blue");
+  NewStore()->Open(b)->SetUserProperty(kColor, L"olive");  // and again before the commit
+  store->CommitBatch();
+  auto fresh = NewStore();
+  EXPECT_EQ(fresh->Open(a)->UserProperty(kColor), L"red");
+  EXPECT_EQ(fresh->Open(b)->UserProperty(kColor), L"olive");
+  EXPECT_EQ(fresh->Open(c)->UserProperty(kColor), L"blue");
+}
+
 // Paths Win32 would turn into other paths (a trailing dot or blank dropped) or refuse (past
 // its length limit): the store reaches the file by its own name, and the records their folder.
 TEST_F(StoreFixture, OddPathsKeepTheirValuesAcrossARestart) {
