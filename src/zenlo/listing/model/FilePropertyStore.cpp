@@ -455,9 +455,9 @@ class DiskPropertyStore final : public FilePropertyStore {
   bool SetListedUserProperty(const std::wstring& path, std::uint64_t size,
                              const std::wstring& name,
                              const std::optional<std::wstring>& value) override {
-    std::uint64_t index = 0;
     if (!BatchOpen()) return FilePropertyStore::SetListedUserProperty(path, size, name, value);
     const VolumeFacts volume = ListedVolume(path);
+    std::uint64_t index = 0;
     if (!KeptPerUser(volume, size) || !indexes_.Find(path, index))
       return FilePropertyStore::SetListedUserProperty(path, size, name, value);
     records_->SetInBatch({volume.Serial, index}, name, value);

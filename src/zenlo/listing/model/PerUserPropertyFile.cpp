@@ -193,8 +193,10 @@ bool PerUserPropertyFile::LoadIfChanged() {
   if (!GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      if (!cacheValid_ || cachedSize_ != 0 || cachedTime_.dwLowDateTime || cachedTime_.dwHighDateTime)
-        Replace({});
+      // Known to be missing already: the cache holds nothing but an open batch's changes.
+      const bool knownMissing = cacheValid_ && cachedSize_ == 0 && !cachedTime_.dwLowDateTime &&
+                                !cachedTime_.dwHighDateTime;
+      if (!knownMissing) Replace({});
       cacheValid_ = true;
       cachedSize_ = 0;
       cachedTime_ = {};
