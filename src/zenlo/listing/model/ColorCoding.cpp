@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -23,15 +24,6 @@ namespace {
 constexpr wchar_t kColorProperty[] = L"VarnelloColor";
 // The status line counts a long batch at most this often.
 constexpr DWORD kProgressEveryMs = 100;
-
-// Stores the word, or removes the property for "default". Throws when the file's properties
-// could not be opened or changed. True when the write waits for the store's batch.
-bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uint64_t size,
-                    const std::wstring& word) {
-  return store.SetListedUserProperty(
-      path, size, kColorProperty,
-      tk::SameText(word, L"default") ? std::nullopt : std::optional<std::wstring>(word));
-}
 
 // A file of the batch, taken by path: a read or a sort during a yield moves or replaces the
 // items.
@@ -168,6 +160,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
   std::wstring failed;
   try {
     std::vector<ColorTarget> targets;
+    targets.reserve(static_cast<std::size_t>(std::max(filesShown_, 0)));
     for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       if (item.Selected != 1) continue;
@@ -180,6 +173,10 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     const std::int32_t colour = ColorWordToRgb(TheColor);
     TargetFinder finder(listItems_, itemCount_);
     std::vector<const ColorTarget*> waiting;  // stored only once the batch is written
+    waiting.reserve(targets.size());
+    // The word stored, or nothing for "default", which removes the property.
+    const std::optional<std::wstring> value =
+        tk::SameText(TheColor, L"default") ? std::nullopt : std::optional<std::wstring>(TheColor);
     std::size_t done = 0, stored = 0;
     // Counted from the start, then at most every so often: the line itself costs a paint.
     const auto showProgress = [&] {
@@ -197,7 +194,9 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         item->ItemColor = colour;
       }
       try {
-        if (StoreColorWord(*store, t.Path, t.Size, TheColor)) waiting.push_back(&t);
+        // Throws when the file's properties could not be opened or changed.
+        if (store->SetListedUserProperty(t.Path, t.Size, kColorProperty, value))
+          waiting.push_back(&t);
         ++stored;
       } catch (...) {
         // Not stored (no properties, read-only, in use): shown until the next read.
