@@ -24,7 +24,31 @@ using testsupport::TempFolder;
 constexpr int kFiles = 5000;
 constexpr short kCtrl = 2;
 
-void CALLBACK PressEsc(HWND, UINT, UINT_PTR id, DWORD);
+void PressEsc();
+
+// A window of the test's own: a message posted to it runs at the first look at the queue after
+// the menu closed, before any timer could, however quickly the command goes.
+constexpr UINT kPressEscMessage = WM_APP + 1;
+LRESULT CALLBACK EscWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == kPressEscMessage) {
+    PressEsc();
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+HWND MakeEscWindow() {
+  static const ATOM kind = [] {
+    WNDCLASSW c{};
+    c.lpfnWndProc = EscWindowProc;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"ColourCommandEsc";
+    return RegisterClassW(&c);
+  }();
+  return kind ? CreateWindowExW(0, L"ColourCommandEsc", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr)
+              : nullptr;
+}
 
 UINT ColourId(const std::wstring& word) {
   const auto& entries = varnello::ColourEntries();
@@ -54,8 +78,11 @@ class ColourCommand : public ::testing::Test {
     control->SetPropertyStore(zenlo::MakeFilePropertyStore(profile.Path()));
     listing->GetFolderContents(files.Path(), true);
     ASSERT_EQ(listing->ShownItemCount(), kFiles);
+    escWindow = MakeEscWindow();
+    ASSERT_NE(escWindow, nullptr);
   }
   void TearDown() override {
+    if (escWindow) DestroyWindow(escWindow);
     tk::SetPopupMenuSeam(nullptr);
     if (master) master->RequestClose();
   }
@@ -70,7 +97,7 @@ class ColourCommand : public ::testing::Test {
     master->Form_KeyUp('A', kCtrl);
     ASSERT_EQ(static_cast<int>(master->List(100)->MarkedItems().size()), kFiles);
     tk::SetPopupMenuSeam([this, word](const tk::PopupMenuRequest&) {
-      if (pressEsc) SetTimer(nullptr, 0, 1, PressEsc);
+      if (pressEsc) PostMessageW(escWindow, kPressEscMessage, 0, 0);
       return ColourId(word);
     });
     std::wstring folder = files.Path(), parent, item = files.Path() + TempFolder::NumberedName(0),
@@ -96,6 +123,7 @@ class ColourCommand : public ::testing::Test {
   std::unique_ptr<varnello::Master> master;
   zenlo::ZenloFileControl* control = nullptr;
   bool pressEsc = false;  // Esc is pressed once the menu has closed
+  HWND escWindow = nullptr;
 };
 
 // What the press of Esc saw: whether the command was counting then, and whether the key
@@ -108,8 +136,7 @@ EscPress* g_press = nullptr;
 
 // Runs from the first look at the queue after the menu closed: inside the command's yields
 // when the window answers while it works.
-void CALLBACK PressEsc(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
+void PressEsc() {
   EscPress& p = *g_press;
   p.Counting = p.Control->StatusGet().rfind(L"Color coding: ", 0) == 0;
   e2e::RealKey(VK_ESCAPE);

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/PropertySetFile.h"
@@ -206,6 +209,88 @@ TEST_F(StoreFixture, PerUserColourSurvivesRereadRenameMoveAndRestart) {
     EXPECT_EQ(NewStore()->Open(at)->UserProperty(kColor), L"Red");  // after a restart
   }
   EXPECT_FALSE(store->Open(files.Path() + L"neighbour.txt")->UserProperty(kColor));
+}
+
+// A command on many files finds their ids from one enumeration of their folder, kept for the next
+// command: a file made anew under a listed name between two commands must get its own record,
+// not the one of the file that had the name before.
+TEST_F(StoreFixture, BatchesWriteUnderEachFilesOwnIdAfterTheFolderChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::wstring& a, const std::wstring& b)> change;
+  } cases[] = {
+      {"b renamed over a", [](const std::wstring& a, const std::wstring& b) {
+         ASSERT_TRUE(MoveFileExW(b.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING));
+       }},
+      {"a deleted, b renamed to a", [](const std::wstring& a, const std::wstring& b) {
+         ASSERT_TRUE(DeleteFileW(a.c_str()));
+         ASSERT_TRUE(MoveFileW(b.c_str(), a.c_str()));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder, records;
+    const std::wstring a = folder.File(L"a.txt", 3), b = folder.File(L"b.txt", 3);
+    // The folder's time an hour back: its enumeration is kept, not read again as one just made.
+    {
+      HANDLE h = CreateFileW(folder.Path().c_str(), FILE_WRITE_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      FILETIME now{};
+      GetSystemTimeAsFileTime(&now);
+      ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+      t.QuadPart -= 3600ull * 10000000;
+      const FILETIME before{t.LowPart, t.HighPart};
+      EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &before));
+      CloseHandle(h);
+    }
+    auto store = MakeFilePropertyStore(records.Path());
+    const auto batch = [&](const std::vector<std::pair<std::wstring, std::optional<std::wstring>>>& set) {
+      ASSERT_TRUE(store->BeginBatch());
+      for (const auto& [path, value] : set) store->SetListedUserProperty(path, 3, kColor, value);
+      store->CommitBatch();
+    };
+    batch({{a, L"red"}, {b, L"green"}});
+    auto fresh = MakeFilePropertyStore(records.Path());
+    EXPECT_EQ(fresh->Open(a)->UserProperty(kColor), L"red");
+    EXPECT_EQ(fresh->Open(b)->UserProperty(kColor), L"green");
+
+    c.change(a, b);  // a now has b's id and b's record
+    batch({{a, L"blue"}});
+    EXPECT_EQ(MakeFilePropertyStore(records.Path())->Open(a)->UserProperty(kColor), L"blue");
+    // Named in another case, and removed.
+    std::wstring upper = a;
+    upper.replace(upper.size() - 5, 5, L"A.TXT");
+    batch({{upper, std::nullopt}});
+    EXPECT_FALSE(MakeFilePropertyStore(records.Path())->Open(a)->UserProperty(kColor));
+  }
+}
+
+// A batch keeps its changes in the records as read; another store writing the file meanwhile
+// (seen by a listing read during the batch, and by the commit) loses neither its record nor the
+// batch's.
+TEST_F(StoreFixture, ABatchKeepsItsChangesOverRecordsAnotherStoreWroteMeanwhile) {
+  const std::wstring a = files.File(L"a.txt", 3), b = files.File(L"b.txt", 3),
+                     c = files.File(L"c.txt", 3);
+  auto store = NewStore();
+  store->Open(a)->AddUserProperty(kColor, L"gray");
+  ASSERT_TRUE(store->BeginBatch());
+  store->SetListedUserProperty(a, 3, kColor, L"red");
+  NewStore()->Open(b)->AddUserProperty(kColor, L"green");
+  store->BeginListing();
+  auto listedA = store->OpenListed(a, 3), listedB = store->OpenListed(b, 3);
+  ASSERT_TRUE(listedA && listedB);
+  EXPECT_EQ(listedA->UserProperty(kColor), L"red");
+  EXPECT_EQ(listedB->UserProperty(kColor), L"green");
+  store->EndListing();
+  store->SetListedUserProperty(c, 3, kColor, L"blue");
+  NewStore()->Open(b)->SetUserProperty(kColor, L"olive");  // and again before the commit
+  store->CommitBatch();
+  auto fresh = NewStore();
+  EXPECT_EQ(fresh->Open(a)->UserProperty(kColor), L"red");
+  EXPECT_EQ(fresh->Open(b)->UserProperty(kColor), L"olive");
+  EXPECT_EQ(fresh->Open(c)->UserProperty(kColor), L"blue");
 }
 
 // Paths Win32 would turn into other paths (a trailing dot or blank dropped) or refuse (past

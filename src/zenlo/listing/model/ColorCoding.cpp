@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -24,36 +25,11 @@ constexpr wchar_t kColorProperty[] = L"VarnelloColor";
 // The status line counts a long batch at most this often.
 constexpr DWORD kProgressEveryMs = 100;
 
-// Stores the word, or removes the property for "default". Throws when the file's properties
-// could not be opened or changed. True when the write waits for the store's batch.
-bool StoreColorWord(FilePropertyStore& store, const std::wstring& path, std::uint64_t size,
-                    const std::wstring& word) {
-  auto props = store.OpenListedForWrite(path, size);
-  if (!props) throw tk::RuntimeError(kErrPropertiesUnavailable, L"No properties.");
-  if (tk::SameText(word, L"default")) {
-    if (props->UserProperty(kColorProperty)) props->RemoveUserProperty(kColorProperty);
-    return props->WritesWaitForBatch();
-  }
-  // Set where the file has one already: a refused add costs a thrown error per file.
-  if (props->UserProperty(kColorProperty)) {
-    props->SetUserProperty(kColorProperty, word);
-    return props->WritesWaitForBatch();
-  }
-  try {
-    props->AddUserProperty(kColorProperty, word);
-  } catch (const tk::RuntimeError& e) {
-    if (e.Info().Number != kErrPropertyExists) throw;
-    props->SetUserProperty(kColorProperty, word);
-  }
-  return props->WritesWaitForBatch();
-}
-
 // A file of the batch, taken by path: a read or a sort during a yield moves or replaces the
 // items.
 struct ColorTarget {
   std::int32_t Index;
   std::wstring Path;
-  std::wstring Name;
   std::uint64_t Size;
 };
 
@@ -184,6 +160,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
   std::wstring failed;
   try {
     std::vector<ColorTarget> targets;
+    targets.reserve(static_cast<std::size_t>(std::max(filesShown_, 0)));
     for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       if (item.Selected != 1) continue;
@@ -193,11 +170,15 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         nonFile = true;
         continue;
       }
-      targets.push_back({i, item.FullPath, item.Name, item.Size()});
+      targets.push_back({i, item.FullPath, item.Size()});
     }
     const std::int32_t colour = ColorWordToRgb(TheColor);
     TargetFinder finder(listItems_, itemCount_);
     std::vector<const ColorTarget*> waiting;  // stored only once the batch is written
+    waiting.reserve(targets.size());
+    // The word stored, or nothing for "default", which removes the property.
+    const std::optional<std::wstring> value =
+        tk::SameText(TheColor, L"default") ? std::nullopt : std::optional<std::wstring>(TheColor);
     std::size_t done = 0, stored = 0;
     // Counted from the start, then at most every so often: the line itself costs a paint.
     const auto showProgress = [&] {
@@ -215,11 +196,13 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         item->ItemColor = colour;
       }
       try {
-        if (StoreColorWord(*store, t.Path, t.Size, TheColor)) waiting.push_back(&t);
+        // Throws when the file's properties could not be opened or changed.
+        if (store->SetListedUserProperty(t.Path, t.Size, kColorProperty, value))
+          waiting.push_back(&t);
         ++stored;
       } catch (...) {
         // Not stored (no properties, read-only, in use): shown until the next read.
-        failed += L"   " + t.Name + L"\r\n";
+        failed += L"   " + t.Path.substr(t.Path.find_last_of(L'\\') + 1) + L"\r\n";
         colorMemory_->Remember(t.Path, TheColor);
       }
       ++done;

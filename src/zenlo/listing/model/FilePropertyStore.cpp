@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,29 @@ std::unique_ptr<FileProperties> FilePropertyStore::OpenListed(const std::wstring
 std::unique_ptr<FileProperties> FilePropertyStore::OpenListedForWrite(const std::wstring& path,
                                                                       std::uint64_t) {
   return Open(path);
+}
+
+bool FilePropertyStore::SetListedUserProperty(const std::wstring& path, std::uint64_t size,
+                                              const std::wstring& name,
+                                              const std::optional<std::wstring>& value) {
+  auto props = OpenListedForWrite(path, size);
+  if (!props) throw tk::RuntimeError(kErrPropertiesUnavailable, L"No properties.");
+  if (!value) {
+    if (props->UserProperty(name)) props->RemoveUserProperty(name);
+    return props->WritesWaitForBatch();
+  }
+  // Set where the file has one already: a refused add costs a thrown error per file.
+  if (props->UserProperty(name)) {
+    props->SetUserProperty(name, *value);
+    return props->WritesWaitForBatch();
+  }
+  try {
+    props->AddUserProperty(name, *value);
+  } catch (const tk::RuntimeError& e) {
+    if (e.Info().Number != kErrPropertyExists) throw;
+    props->SetUserProperty(name, *value);
+  }
+  return props->WritesWaitForBatch();
 }
 
 bool FilePropertyStore::BeginBatch() {
@@ -287,27 +311,72 @@ FileFacts Inspect(const std::wstring& path) {
 }
 
 // The file index of every entry of one folder, from one enumeration of the folder instead of
-// one open per file.
+// one open per file. Kept for the next command or listing while the folder's own last-write time
+// stays what it was before the enumeration: an entry made, removed or renamed changes it.
 class FolderIndexes {
  public:
   void Clear() {
     folder_.clear();
     byName_.clear();
+    byUpperName_.clear();
   }
+  // The next find looks at the folder's time again.
+  void Recheck() { recheck_ = true; }
   bool Find(const std::wstring& path, std::uint64_t& index) {
     const std::size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return false;
-    const std::wstring folder = path.substr(0, cut + 1);
-    if (folder != folder_ && !Load(folder)) return false;
-    auto it = byName_.find(tk::UpperCase(path.substr(cut + 1)));
-    if (it == byName_.end()) return false;
+    const bool same = folder_.size() == cut + 1 && path.compare(0, cut + 1, folder_) == 0;
+    if (!same || (recheck_ && Changed())) {
+      if (!Load(path.substr(0, cut + 1))) return false;
+    }
+    recheck_ = false;
+    const std::wstring_view name = std::wstring_view(path).substr(cut + 1);
+    // The listing holds the names as the folder gave them; another case is looked up blind to it.
+    if (auto it = byName_.find(name); it != byName_.end()) {
+      index = it->second;
+      return true;
+    }
+    if (byUpperName_.empty())
+      for (const auto& [entry, id] : byName_) byUpperName_.emplace(tk::UpperCase(entry), id);
+    auto it = byUpperName_.find(tk::UpperCase(std::wstring(name)));
+    if (it == byUpperName_.end()) return false;
     index = it->second;
     return true;
   }
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>()(s); }
+  };
+
+  static bool WrittenAt(const std::wstring& folder, FILETIME& at) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(LongPathForm(folder).c_str(), GetFileExInfoStandard, &info))
+      return false;
+    at = info.ftLastWriteTime;
+    return true;
+  }
+
+  bool Changed() const {
+    FILETIME now{};
+    return !trusted_ || !WrittenAt(folder_, now) || CompareFileTime(&now, &written_) != 0;
+  }
+
   bool Load(const std::wstring& folder) {
     Clear();
+    // A change in the same tick as the folder's last one would leave its time as it was: a
+    // folder written just now is read again next time. A time in whole seconds comes from a
+    // file system that keeps them in two-second steps.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    trusted_ = false;
+    if (WrittenAt(folder, written_)) {
+      const std::uint64_t at =
+          ULARGE_INTEGER{{written_.dwLowDateTime, written_.dwHighDateTime}}.QuadPart;
+      const std::uint64_t tick = at % kSecondTicks == 0 ? 2 * kSecondTicks : kSecondTicks / 10;
+      trusted_ = ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart > at + tick;
+    }
     HANDLE h = CreateFileW(LongPathForm(folder).c_str(), FILE_LIST_DIRECTORY,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -321,8 +390,8 @@ class FolderIndexes {
         const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
         // A file system without file ids answers 0: such a file is opened instead.
         if (e->FileId.QuadPart != 0)
-          byName_[tk::UpperCase(std::wstring(e->FileName, e->FileNameLength / sizeof(wchar_t)))] =
-              static_cast<std::uint64_t>(e->FileId.QuadPart);
+          byName_.emplace(std::wstring(e->FileName, e->FileNameLength / sizeof(wchar_t)),
+                          static_cast<std::uint64_t>(e->FileId.QuadPart));
         any = true;
         if (!e->NextEntryOffset) break;
         at += e->NextEntryOffset;
@@ -333,8 +402,13 @@ class FolderIndexes {
     return any;
   }
 
+  static constexpr std::uint64_t kSecondTicks = 10000000;  // in 100 ns
   std::wstring folder_;
-  std::unordered_map<std::wstring, std::uint64_t> byName_;
+  FILETIME written_{};
+  bool trusted_ = false;
+  bool recheck_ = true;
+  std::unordered_map<std::wstring, std::uint64_t, NameHash, std::equal_to<>> byName_;
+  std::unordered_map<std::wstring, std::uint64_t> byUpperName_;
 };
 
 class DiskPropertyStore final : public FilePropertyStore {
@@ -345,18 +419,15 @@ class DiskPropertyStore final : public FilePropertyStore {
 
   void BeginListing() override {
     records_->HoldSnapshot(true);
-    indexes_.Clear();
+    indexes_.Recheck();
   }
-  void EndListing() override {
-    records_->HoldSnapshot(false);
-    indexes_.Clear();
-  }
+  void EndListing() override { records_->HoldSnapshot(false); }
 
   // A plain file off NTFS holds no property sets and a file whose size no compound document
   // has is none: such a file is not opened. Its per-user record, where the records know its
   // volume at all, is found by the file index that one enumeration of its folder gives.
   std::unique_ptr<FileProperties> OpenListed(const std::wstring& path, std::uint64_t size) override {
-    const VolumeFacts volume = VolumeOf(path);
+    const VolumeFacts volume = ListedVolume(path);
     if (!KeptPerUser(volume, size)) return Open(path);
     if (!records_->HasVolume(volume.Serial)) return nullptr;
     std::uint64_t index = 0;
@@ -377,6 +448,20 @@ class DiskPropertyStore final : public FilePropertyStore {
     if (!KeptPerUser(volume, size) || !indexes_.Find(path, index)) return Open(path);
     const FileKey key{volume.Serial, index};
     return std::make_unique<PerUserProperties>(records_, key, std::wstring(), records_->Find(key));
+  }
+
+  // In a batch, such a file's record is changed where it waits for the commit, without an
+  // object per file.
+  bool SetListedUserProperty(const std::wstring& path, std::uint64_t size,
+                             const std::wstring& name,
+                             const std::optional<std::wstring>& value) override {
+    if (!BatchOpen()) return FilePropertyStore::SetListedUserProperty(path, size, name, value);
+    const VolumeFacts volume = ListedVolume(path);
+    std::uint64_t index = 0;
+    if (!KeptPerUser(volume, size) || !indexes_.Find(path, index))
+      return FilePropertyStore::SetListedUserProperty(path, size, name, value);
+    records_->SetInBatch({volume.Serial, index}, name, value);
+    return true;
   }
 
   std::unique_ptr<FileProperties> Open(const std::wstring& path) override {
@@ -400,15 +485,23 @@ class DiskPropertyStore final : public FilePropertyStore {
 
  protected:
   void OnBeginBatch() override {
-    indexes_.Clear();
+    indexes_.Recheck();
     records_->BeginBatch();
   }
-  void OnCommitBatch() override {
-    indexes_.Clear();
-    records_->CommitBatch();
-  }
+  void OnCommitBatch() override { records_->CommitBatch(); }
 
  private:
+  // The volume of a listed file: its folder's, asked again only for another folder.
+  VolumeFacts ListedVolume(const std::wstring& path) {
+    const std::size_t cut = path.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return VolumeOf(path);
+    if (volumeFolder_.size() == cut + 1 && path.compare(0, cut + 1, volumeFolder_) == 0)
+      return folderVolume_;
+    folderVolume_ = VolumeOf(path);
+    volumeFolder_ = folderVolume_.Known ? path.substr(0, cut + 1) : std::wstring();
+    return folderVolume_;
+  }
+
   // Whether a listed file of that size can only have its properties in the per-user records.
   bool KeptPerUser(const VolumeFacts& volume, std::uint64_t size) const {
     return volume.Known && (!volume.Ntfs || volumesWithoutPlainSets_.count(volume.Serial)) &&
@@ -418,6 +511,8 @@ class DiskPropertyStore final : public FilePropertyStore {
   std::shared_ptr<PerUserPropertyFile> records_;
   std::set<DWORD> volumesWithoutPlainSets_;
   FolderIndexes indexes_;
+  std::wstring volumeFolder_;
+  VolumeFacts folderVolume_;
 };
 
 }  // namespace

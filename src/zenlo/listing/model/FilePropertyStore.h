@@ -53,6 +53,12 @@ class FilePropertyStore {
   // the store may tell the file from its folder's entries instead of opening it.
   virtual std::unique_ptr<FileProperties> OpenListedForWrite(const std::wstring& path,
                                                              std::uint64_t size);
+  // Such a command setting one named user property of each file (nothing: removing it where
+  // present). Throws as the writes of FileProperties do; true when the write waits for the
+  // batch.
+  virtual bool SetListedUserProperty(const std::wstring& path, std::uint64_t size,
+                                     const std::wstring& name,
+                                     const std::optional<std::wstring>& value);
   // One command writing many files: what goes to the store's shared records is kept in memory
   // and written once by CommitBatch. False, with nothing begun, while a batch is open.
   bool BeginBatch();

@@ -166,6 +166,11 @@ const PerUserPropertyFile::Record* PerUserPropertyFile::Loaded::Find(const FileK
   return it == Index.end() ? nullptr : &Records[it->second];
 }
 
+PerUserPropertyFile::Record* PerUserPropertyFile::Loaded::Find(const FileKey& key) {
+  auto it = Index.find(key);
+  return it == Index.end() ? nullptr : &Records[it->second];
+}
+
 std::string PerUserPropertyFile::Format(const Loaded& data) const {
   std::string out = std::string(kHeader) + "\r\n";
   char key[40];
@@ -188,7 +193,10 @@ bool PerUserPropertyFile::LoadIfChanged() {
   if (!GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      cache_ = {};
+      // Known to be missing already: the cache holds nothing but an open batch's changes.
+      const bool knownMissing = cacheValid_ && cachedSize_ == 0 && !cachedTime_.dwLowDateTime &&
+                                !cachedTime_.dwHighDateTime;
+      if (!knownMissing) Replace({});
       cacheValid_ = true;
       cachedSize_ = 0;
       cachedTime_ = {};
@@ -212,7 +220,7 @@ bool PerUserPropertyFile::LoadIfChanged() {
     ThrowLastError(L"The property records cannot be read.");
   BY_HANDLE_FILE_INFORMATION now{};
   GetFileInformationByHandle(file.get(), &now);
-  cache_ = Parse(text);
+  Replace(Parse(text));
   cachedTime_ = now.ftLastWriteTime;
   cachedSize_ = static_cast<std::uint64_t>(length.QuadPart);
   cacheValid_ = true;
@@ -235,17 +243,13 @@ void PerUserPropertyFile::Refresh() {
 
 PropertyValues PerUserPropertyFile::Find(const FileKey& key) {
   Refresh();
-  if (inBatch_) {
-    auto p = pending_.find(key);
-    if (p != pending_.end()) return p->second;
-  }
   const Record* r = cache_.Find(key);
   return r ? r->Values : PropertyValues{};
 }
 
 bool PerUserPropertyFile::HasVolume(DWORD serial) {
   Refresh();
-  return cache_.Volumes.count(serial) || (inBatch_ && pendingVolumes_.count(serial));
+  return cache_.Volumes.count(serial) != 0;
 }
 
 void PerUserPropertyFile::WriteReplacing(const std::string& text) {
@@ -266,21 +270,12 @@ void PerUserPropertyFile::UpdateValues(const FileKey& key,
                                        const std::function<void(PropertyValues&)>& change) {
   if (inBatch_) {
     Refresh();
-    auto p = pending_.find(key);
-    PropertyValues values;
-    if (p != pending_.end()) {
-      values = p->second;
-    } else if (const Record* r = cache_.Find(key)) {
-      values = r->Values;
-    }
+    const Record* r = cache_.Find(key);
+    PropertyValues values = r ? r->Values : PropertyValues{};
     change(values);  // a refusal keeps nothing
-    if (p != pending_.end()) {
-      p->second = std::move(values);
-    } else {
-      pending_.emplace(key, std::move(values));
-      pendingOrder_.push_back(key);
-      pendingVolumes_.insert(key.VolumeSerial);
-    }
+    Record& now = cache_.At(key);
+    now.Values = std::move(values);
+    MarkInBatch(now);
     return;
   }
   RecordsLock lock(path_);
@@ -292,39 +287,84 @@ void PerUserPropertyFile::UpdateValues(const FileKey& key,
   cacheValid_ = false;  // read back on the next find, with the file's new time
 }
 
+// The records read afresh, with the open batch's changes put over them.
+void PerUserPropertyFile::Replace(Loaded fresh) {
+  std::vector<Record> changed;
+  for (std::size_t i : batchRecords_) changed.push_back(std::move(cache_.Records[i]));
+  batchRecords_.clear();
+  cache_ = std::move(fresh);
+  for (Record& r : changed) {
+    Record& kept = cache_.At(r.Key);
+    kept.Values = std::move(r.Values);
+    MarkInBatch(kept);
+  }
+}
+
+void PerUserPropertyFile::MarkInBatch(Record& record) {
+  if (record.InBatch) return;
+  record.InBatch = true;
+  batchRecords_.push_back(static_cast<std::size_t>(&record - cache_.Records.data()));
+}
+
+void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& name,
+                                     const std::optional<std::wstring>& value) {
+  Refresh();
+  Record* record = cache_.Find(key);
+  if (!record) {
+    if (!value) return;
+    record = &cache_.At(key);
+  }
+  MarkInBatch(*record);
+  PropertyValues& values = record->Values;
+  auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) {
+    return v.first == name || tk::SameText(v.first, name);
+  });
+  if (!value) {
+    if (it != values.end()) values.erase(it);
+  } else if (it != values.end()) {
+    it->second = *value;
+  } else {
+    values.emplace_back(name, *value);
+  }
+}
+
 void PerUserPropertyFile::BeginBatch() {
-  pending_.clear();
-  pendingOrder_.clear();
-  pendingVolumes_.clear();
+  batchRecords_.clear();
   inBatch_ = true;
   snapshotChecked_ = false;  // the first look of the batch checks the file
+}
+
+void PerUserPropertyFile::EndBatch() {
+  for (std::size_t i : batchRecords_)
+    if (i < cache_.Records.size()) cache_.Records[i].InBatch = false;
+  batchRecords_.clear();
+  inBatch_ = false;
+  snapshotChecked_ = false;
 }
 
 void PerUserPropertyFile::CommitBatch() {
   struct End {
     PerUserPropertyFile& f;
-    ~End() {
-      f.inBatch_ = false;
-      f.snapshotChecked_ = false;
-      f.pending_.clear();
-      f.pendingOrder_.clear();
-      f.pendingVolumes_.clear();
-    }
+    ~End() { f.EndBatch(); }
   } end{*this};
-  if (pendingOrder_.empty()) return;
+  if (batchRecords_.empty()) return;
   RecordsLock lock(path_);
   // Over what is on disk now: another store or process may have written since the batch began
   // (read again only then).
   LoadIfChanged();
-  for (const FileKey& key : pendingOrder_) cache_.At(key).Values = std::move(pending_[key]);
-  cacheValid_ = false;  // the cache holds the batch now, not the file
-  WriteReplacing(Format(cache_));
+  try {
+    WriteReplacing(Format(cache_));
+  } catch (...) {
+    cacheValid_ = false;  // the batch is dropped: the next look reads the records on disk
+    throw;
+  }
   // Written under the lock: the file is what the cache holds, and the next batch need not read it.
   WIN32_FILE_ATTRIBUTE_DATA info{};
   if (GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
     cachedTime_ = info.ftLastWriteTime;
     cachedSize_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    cacheValid_ = true;
+  } else {
+    cacheValid_ = false;
   }
 }
 

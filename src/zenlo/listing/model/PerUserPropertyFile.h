@@ -53,18 +53,24 @@ class PerUserPropertyFile {
   }
 
   // A command that changes many files: the records are read once here, and no update writes
-  // or looks at the file until CommitBatch.
+  // or looks at the file until CommitBatch. The batch's changes are made to the records as
+  // read; should the file change meanwhile, they are put over it when it is read again.
   void BeginBatch();
   // Writes the batch's changes over the records as they are on disk now, in one replace, and
   // ends the batch. Throws as Update does; the batch's changes are then dropped and the
   // records on disk are as they were.
   void CommitBatch();
+  // Inside a batch: sets a file's named value (nothing: removes it), the name compared without
+  // regard to case.
+  void SetInBatch(const FileKey& key, const std::wstring& name,
+                  const std::optional<std::wstring>& value);
   bool InBatch() const { return inBatch_; }
 
  private:
   struct Record {
     FileKey Key;
     PropertyValues Values;
+    bool InBatch = false;  // changed by the open batch
   };
   struct Loaded {
     std::vector<Record> Records;
@@ -75,9 +81,13 @@ class PerUserPropertyFile {
     std::unordered_set<DWORD> Volumes;
     Record& At(const FileKey& key);  // made when missing
     const Record* Find(const FileKey& key) const;
+    Record* Find(const FileKey& key);
   };
 
   void UpdateValues(const FileKey& key, const std::function<void(PropertyValues&)>& change);
+  void MarkInBatch(Record& record);
+  void Replace(Loaded fresh);
+  void EndBatch();
   bool LoadIfChanged();
   void Refresh();
   Loaded Parse(const std::string& text) const;
@@ -93,10 +103,8 @@ class PerUserPropertyFile {
   bool holdSnapshot_ = false;
   bool snapshotChecked_ = false;
   bool inBatch_ = false;
-  // The values the batch gave each file it changed (empty: the record goes).
-  std::unordered_map<FileKey, PropertyValues, FileKeyHash> pending_;
-  std::vector<FileKey> pendingOrder_;  // new records are written in the order they came
-  std::unordered_set<DWORD> pendingVolumes_;
+  // The records the batch changed, by their place in the cache.
+  std::vector<std::size_t> batchRecords_;
 };
 
 }  // namespace zenlo
