@@ -1,7 +1,8 @@
-// Copies, moves, deletes and duplicates under real faults: a file another handle holds open
-// without sharing, a source gone before the paste, the same item given twice, a name taken
-// while the question is open. Every file's bytes are read before and after: what the user is
-// told matches the disk, and nothing is lost.
+// Copies, moves, deletes and duplicates under real faults: a file another
+// handle holds open without sharing, a source gone before the paste, the same
+// item given twice, a name taken while the question is open. Every file's bytes
+// are read before and after: what the user is told matches the disk, and
+// nothing is lost.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -21,7 +22,8 @@ using vtest::BoxAnswers;
 using vtest::DialogAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
+using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes
+                                                   // ("<dir>" for folders)
 
 std::string Narrow(const std::wstring& w) {
   std::string s;
@@ -41,7 +43,8 @@ Tree Snapshot(const std::wstring& root) {
 
 void Lay(const TempDir& dir, const Tree& tree) {
   for (const auto& [rel, bytes] : tree)
-    bytes == "<dir>" ? void(CreateDirectoryW(dir.File(rel).c_str(), nullptr)) : dir.Write(rel, bytes);
+    bytes == "<dir>" ? void(CreateDirectoryW(dir.File(rel).c_str(), nullptr))
+                     : dir.Write(rel, bytes);
 }
 
 std::wstring Specs(const std::vector<std::wstring>& paths) {
@@ -50,7 +53,8 @@ std::wstring Specs(const std::vector<std::wstring>& paths) {
   return s + L'\0';
 }
 
-// A file held open by another handle that shares nothing, as another program may hold it.
+// A file held open by another handle that shares nothing, as another program
+// may hold it.
 class HeldOpen {
  public:
   explicit HeldOpen(const std::wstring& path)
@@ -92,12 +96,15 @@ class FileFaultTest : public MasterTest {
   }
 };
 
-// A folder copied or moved while a file inside it is held open, to a new place or merged into
-// a folder of its name: every other file arrives, the held file's bytes are never lost nor
-// passed off by a part of them, and when it did not arrive it is named with its reason.
+// A folder copied or moved while a file inside it is held open, to a new place
+// or merged into a folder of its name: every other file arrives, the held
+// file's bytes are never lost nor passed off by a part of them, and when it did
+// not arrive it is named with its reason.
 TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
-  const Tree source = {{L"f", "<dir>"},           {L"f\\a.txt", "alpha"},
-                       {L"f\\held.txt", "held"},  {L"f\\sub", "<dir>"},
+  const Tree source = {{L"f", "<dir>"},
+                       {L"f\\a.txt", "alpha"},
+                       {L"f\\held.txt", "held"},
+                       {L"f\\sub", "<dir>"},
                        {L"f\\sub\\b.txt", "beta"}};
   for (const bool move : {false, true})
     for (const bool merged : {false, true}) {
@@ -105,9 +112,9 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
       TempDir src, dest;
       Lay(src, source);
       if (merged) Lay(dest, {{L"f", "<dir>"}, {L"f\\old.txt", "old"}});
-      DialogAnswers dialogs(merged ? std::vector<DialogAnswers::Action>{DialogAnswers::Click(
-                                         L"cmdReplace")}
-                                   : std::vector<DialogAnswers::Action>{});
+      DialogAnswers dialogs(
+          merged ? std::vector<DialogAnswers::Action>{DialogAnswers::Click(L"cmdReplace")}
+                 : std::vector<DialogAnswers::Action>{});
       BoxAnswers boxes({BoxAnswers::Press(1)});
       {
         HeldOpen held(src.File(L"f\\held.txt"));
@@ -118,7 +125,8 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
       EXPECT_EQ(there.count(L"f\\a.txt") ? there.at(L"f\\a.txt") : "", "alpha");
       EXPECT_EQ(there.count(L"f\\sub\\b.txt") ? there.at(L"f\\sub\\b.txt") : "", "beta");
       ExpectNothingLost(source, {left, there});
-      // What is under the held file's name in the destination is never a part of it.
+      // What is under the held file's name in the destination is never a part
+      // of it.
       const bool arrived = there.count(L"f\\held.txt") != 0;
       if (arrived) {
         EXPECT_EQ(there.at(L"f\\held.txt"), "held");
@@ -127,7 +135,8 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
       if (!move) {
         EXPECT_TRUE(stayed);
       }
-      // A copy cannot read it, and a move one by one cannot take it away: said either way.
+      // A copy cannot read it, and a move one by one cannot take it away: said
+      // either way.
       if (!move || merged) {
         ASSERT_EQ(boxes.Seen.size(), 1u) << "the held file is not reported";
       }
@@ -145,8 +154,8 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
     }
 }
 
-// Replace answered for a file whose source is held open: the old file stays, and the message
-// says the item was not copied or moved and why.
+// Replace answered for a file whose source is held open: the old file stays,
+// and the message says the item was not copied or moved and why.
 TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
   for (const wchar_t* operation : {L"copy", L"move"}) {
     SCOPED_TRACE(Narrow(operation));
@@ -176,8 +185,8 @@ TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
   }
 }
 
-// Deleted for good, or duplicated, while a file is held open: the held file is named with its
-// reason; the rest goes.
+// Deleted for good, or duplicated, while a file is held open: the held file is
+// named with its reason; the rest goes.
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
   {
     SCOPED_TRACE("delete for good");
@@ -194,9 +203,32 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
     }
     EXPECT_EQ(Snapshot(src.Path()), (Tree{{L"f", "<dir>"}, {L"f\\held.txt", "held"}}));
     ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_NE(boxes.Seen[0].Text.find(src.File(L"f\\held.txt") +
-                                      L" - It is in use by another program."),
-              std::wstring::npos)
+    EXPECT_NE(
+        boxes.Seen[0].Text.find(src.File(L"f\\held.txt") + L" - It is in use by another program."),
+        std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
+  }
+  {
+    // The shell's own question answered yes: what it then could not do is no
+    // "no".
+    SCOPED_TRACE("to the recycle bin");
+    TempDir src;
+    Lay(src, {{L"held.txt", "held"}, {L"free.txt", "free"}});
+    master->Options.ClickedPane = 100;
+    lists[100].Marked = {src.File(L"held.txt"), src.File(L"free.txt")};
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    {
+      vtest::ShellAnswers yes(L"Confirm", IDYES);
+      HeldOpen held(src.File(L"held.txt"));
+      ASSERT_TRUE(held.Held());
+      master->DeleteItems(false);
+      EXPECT_EQ(yes.Answered(), 1);
+    }
+    EXPECT_EQ(Snapshot(src.Path()), (Tree{{L"held.txt", "held"}}));
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_NE(
+        boxes.Seen[0].Text.find(src.File(L"held.txt") + L" - It is in use by another program."),
+        std::wstring::npos)
         << Narrow(boxes.Seen[0].Text);
   }
   {
@@ -216,14 +248,15 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
       EXPECT_EQ(after.at(L"f240305-142233\\held.txt"), "held");
     }
     ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_NE(boxes.Seen[0].Text.find(src.File(L"f\\held.txt") +
-                                      L" - It is in use by another program."),
-              std::wstring::npos)
+    EXPECT_NE(
+        boxes.Seen[0].Text.find(src.File(L"f\\held.txt") + L" - It is in use by another program."),
+        std::wstring::npos)
         << Narrow(boxes.Seen[0].Text);
   }
 }
 
-// A source deleted between the copy and the paste is named as gone; the rest arrives.
+// A source deleted between the copy and the paste is named as gone; the rest
+// arrives.
 TEST_F(FileFaultTest, ASourceGoneBeforeThePasteIsNamedAndTheRestArrives) {
   for (const bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut" : "copied");
@@ -243,16 +276,15 @@ TEST_F(FileFaultTest, ASourceGoneBeforeThePasteIsNamedAndTheRestArrives) {
   }
 }
 
-// The same item given twice (once in other case) is copied or moved once, and nothing is
-// reported: it arrived.
+// The same item given twice (once in other case) is copied or moved once, and
+// nothing is reported: it arrived.
 TEST_F(FileFaultTest, TheSameItemGivenTwiceIsDoneOnceAndNotReported) {
   for (const wchar_t* operation : {L"copy", L"move"}) {
     SCOPED_TRACE(Narrow(operation));
     TempDir src, dest;
     src.Write(L"twice.txt", "twice");
     BoxAnswers boxes({});
-    Operate(operation,
-            {src.File(L"twice.txt"), src.File(L"twice.txt"), src.File(L"TWICE.TXT")},
+    Operate(operation, {src.File(L"twice.txt"), src.File(L"twice.txt"), src.File(L"TWICE.TXT")},
             dest.Path());
     EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"twice.txt", "twice"}}));
     EXPECT_EQ(Snapshot(src.Path()).size(), operation == std::wstring(L"copy") ? 1u : 0u);
@@ -260,9 +292,9 @@ TEST_F(FileFaultTest, TheSameItemGivenTwiceIsDoneOnceAndNotReported) {
   }
 }
 
-// Another program takes a name while the question about another one is open: after Replace it
-// is asked about in its own question and never written over without a yes; under Keep Both the
-// new item gets a free name.
+// Another program takes a name while the question about another one is open:
+// after Replace it is asked about in its own question and never written over
+// without a yes; under Keep Both the new item gets a free name.
 TEST_F(FileFaultTest, ANameTakenWhileTheQuestionIsOpenIsNotOverwritten) {
   struct Case {
     const char* name;
@@ -270,12 +302,20 @@ TEST_F(FileFaultTest, ANameTakenWhileTheQuestionIsOpenIsNotOverwritten) {
     const char* first;
     Tree want;
   } cases[] = {
-      {"replace, then cancel", {DialogAnswers::Click(L"cmdCancel")}, "cmdReplace",
+      {"replace, then cancel",
+       {DialogAnswers::Click(L"cmdCancel")},
+       "cmdReplace",
        {{L"x.txt", "old x"}, {L"y.txt", "other program"}}},
-      {"replace, then replace", {DialogAnswers::Click(L"cmdReplace")}, "cmdReplace",
+      {"replace, then replace",
+       {DialogAnswers::Click(L"cmdReplace")},
+       "cmdReplace",
        {{L"x.txt", "new x"}, {L"y.txt", "new y"}}},
-      {"keep both", {}, "cmdKeepBoth",
-       {{L"x.txt", "old x"}, {L"x (2).txt", "new x"}, {L"y.txt", "other program"},
+      {"keep both",
+       {},
+       "cmdKeepBoth",
+       {{L"x.txt", "old x"},
+        {L"x (2).txt", "new x"},
+        {L"y.txt", "other program"},
         {L"y (2).txt", "new y"}}},
   };
   for (const Case& c : cases) {

@@ -64,7 +64,8 @@ bool SameBytes(const std::wstring& a, const std::wstring& b) {
   return same;
 }
 
-// The shell's codes for "cancelled": said by it for faults too, so never taken as a reason.
+// The shell's codes for "cancelled": said by it for faults too, so never taken
+// as a reason.
 bool MeansCancelled(int result) {
   return result == static_cast<int>(ERROR_CANCELLED) || result == 0x75 || result == 0;
 }
@@ -94,6 +95,14 @@ std::wstring SourceProblem(const std::wstring& path, bool removing) {
 }
 
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed) {
+  // A folder the shell could not make is judged by the nearest one there is above it.
+  if (!Look(RemoveRightSlash(folder)).There && folder.size() > 3) {
+    const std::wstring parent = GetFolderPath(RemoveRightSlash(folder));
+    if (parent.empty() || parent.size() >= folder.size())
+      return L"The destination folder is no longer there.";
+    const std::wstring above = FolderProblem(parent, needed);
+    return above.empty() ? L"The destination folder is no longer there." : above;
+  }
   const std::wstring base = tk::AddTrailingBackslash(folder);
   const std::wstring probe = base + L"~varnello-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                              std::to_wstring(GetTickCount64()) + L".tmp";
@@ -164,8 +173,7 @@ bool ArrivalCheck::Arrived(const Note& note) const {
 std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (!note.SourceWasThere) return kGone;
   const bool removing = work_ != ShellWork::Copy;
-  if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty())
-    return problem;
+  if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
   const std::wstring folder =
       work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);
   if (std::wstring problem = FolderProblem(folder, work_ == ShellWork::Delete ? 0 : note.Size);
@@ -184,8 +192,8 @@ std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
   std::vector<std::wstring> namedFolders;
   for (const Note& note : notes_) {
     if (Arrived(note)) continue;
-    // A folder that did not go is named through the files in it that did not; a folder that
-    // holds none of them is named itself.
+    // A folder that did not go is named through the files in it that did not; a
+    // folder that holds none of them is named itself.
     if (note.Folder && note.SourceWasThere) {
       namedFolders.push_back(note.Source);
       continue;
