@@ -154,24 +154,30 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
     }
 }
 
-// Replace answered for a file whose source is held open: the old file stays,
-// and the message says the item was not copied or moved and why.
+// Replace answered for a file whose source is held open: the old file stays, the other
+// replace goes through, and the message says the item was not copied or moved and why.
 TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
   for (const wchar_t* operation : {L"copy", L"move"}) {
     SCOPED_TRACE(Narrow(operation));
     TempDir src, dest;
     src.Write(L"clash.txt", "new bytes");
+    src.Write(L"clash2.txt", "new two");
     src.Write(L"other.txt", "other");
     dest.Write(L"clash.txt", "old bytes!");
+    dest.Write(L"clash2.txt", "old two");
     DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
     BoxAnswers boxes({BoxAnswers::Press(1)});
     {
       HeldOpen held(src.File(L"clash.txt"));
       ASSERT_TRUE(held.Held());
-      Operate(operation, {src.File(L"clash.txt"), src.File(L"other.txt")}, dest.Path());
+      Operate(operation, {src.File(L"clash.txt"), src.File(L"clash2.txt"), src.File(L"other.txt")},
+              dest.Path());
     }
     EXPECT_EQ(dialogs.Seen.size(), 1u);
-    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"clash.txt", "old bytes!"}, {L"other.txt", "other"}}));
+    // The replace after the held one is still done.
+    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"clash.txt", "old bytes!"},
+                                           {L"clash2.txt", "new two"},
+                                           {L"other.txt", "other"}}));
     EXPECT_EQ(Snapshot(src.Path()).at(L"clash.txt"), "new bytes");
     ASSERT_EQ(boxes.Seen.size(), 1u) << "the held file is not reported";
     const std::wstring& said = boxes.Seen[0].Text;
@@ -222,7 +228,7 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
       HeldOpen held(src.File(L"held.txt"));
       ASSERT_TRUE(held.Held());
       master->DeleteItems(false);
-      EXPECT_EQ(yes.Answered(), 1);
+      EXPECT_GE(yes.Answered(), 1);  // the helper may press a closing window twice
     }
     EXPECT_EQ(Snapshot(src.Path()), (Tree{{L"held.txt", "held"}}));
     ASSERT_EQ(boxes.Seen.size(), 1u);

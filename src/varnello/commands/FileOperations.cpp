@@ -495,8 +495,18 @@ FileOperations::ShellRun FileOperations::RunShellThrough(UINT code,
                                                          const std::vector<std::wstring>& sources,
                                                          const std::vector<std::wstring>& targets,
                                                          WORD flags) {
-  std::vector<bool> targetWasThere;
-  for (size_t i = 0; i < targets.size(); ++i) targetWasThere.push_back(Exists(targets[i]));
+  // What is at each target before: an item the shell never began leaves it as it was.
+  auto state = [](const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &d))
+      return std::wstring();
+    wchar_t text[96];
+    swprintf(text, 96, L"%lx %lx %lx %lx %lx", d.dwFileAttributes, d.nFileSizeHigh,
+             d.nFileSizeLow, d.ftLastWriteTime.dwHighDateTime, d.ftLastWriteTime.dwLowDateTime);
+    return std::wstring(text);
+  };
+  std::vector<std::wstring> before;
+  for (const auto& t : targets) before.push_back(state(t));
   ShellRun run = RunShell(code, sources, targets, flags);
   // Nothing stopped, a single item, or the user's own "no": nothing more to try.
   if ((run.Result == 0 && !run.Aborted) || run.Refused || sources.size() < 2 ||
@@ -504,9 +514,7 @@ FileOperations::ShellRun FileOperations::RunShellThrough(UINT code,
     return run;
   for (size_t i = 0; i < sources.size(); ++i) {
     if (!Exists(sources[i])) continue;
-    // Only an item the shell never began: nothing of it is at its target.
-    if (code != FO_DELETE && (i >= targets.size() || targetWasThere[i] || Exists(targets[i])))
-      continue;
+    if (code != FO_DELETE && (i >= targets.size() || state(targets[i]) != before[i])) continue;
     const std::vector<std::wstring> target =
         code == FO_DELETE ? std::vector<std::wstring>{} : std::vector<std::wstring>{targets[i]};
     // A delete the user said yes to is not asked about again.
