@@ -173,6 +173,9 @@ bool ArrivalCheck::Arrived(const Note& note) const {
 std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (!note.SourceWasThere) return kGone;
   const bool removing = work_ != ShellWork::Copy;
+  // Gone from where it was, and not whole where it went: said plainly, never as "gone".
+  if (work_ == ShellWork::Move && !Look(note.Source).There && Look(note.Target).There)
+    return L"Only part of it arrived, at " + note.Target;
   if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
   const std::wstring folder =
       work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);

@@ -55,9 +55,9 @@ std::wstring SourceProblem(const std::wstring& path, bool removing);
 // Why nothing can be written into `folder` (`needed` bytes); empty when it can.
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
 
-// Whether the shell put a question (one with a No or a Cancel answer, never a
-// progress window) to the user while this lived on the current thread: only
-// then can an aborted operation be the user's own answer.
+// Whether the shell put a question (one with a No button, never a progress
+// window) to the user while this lived on the current thread: only then can an
+// aborted operation be the user's own answer.
 class ShellQuestionWatch {
  public:
   ShellQuestionWatch();
