@@ -222,7 +222,7 @@ TEST_F(CollisionTest, AMoveIntoTheItemsOwnFolderDoesNothing) {
 }
 
 // A long report grows its box to show all of it, up to the work area; its lists are shortened
-// and the system's reason, at its end, is in view.
+// and the last item's reason, at its end, is in view.
 TEST_F(CollisionTest, ALongReportShowsItsReasonInItsBox) {
   TempDir src, dest;
   std::vector<std::wstring> odd, sources;
@@ -272,8 +272,9 @@ TEST_F(CollisionTest, ALongReportShowsItsReasonInItsBox) {
   ASSERT_EQ(boxes.Seen.size(), 1u);
   const std::wstring& said = boxes.Seen[0].Text;
   EXPECT_NE(said.find(L"... and 31 more"), std::wstring::npos) << Narrow(said);
-  EXPECT_NE(said.find(src.File(L"locked.txt")), std::wstring::npos) << Narrow(said);
-  EXPECT_NE(said.find(L"The system returned the following message:"), std::wstring::npos);
+  EXPECT_NE(said.find(src.File(L"locked.txt") + L" - It is in use by another program."),
+            std::wstring::npos)
+      << Narrow(said);
   EXPECT_TRUE(lastLineInView) << Narrow(said);
   EXPECT_TRUE(fitsTheWorkArea) << vtest::Describe(box);
   EXPECT_GT(box.bottom - box.top, tk::TwipsToPixels(varnello::MessageBoxForm::kClientHeightTwips,

@@ -470,8 +470,11 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     EXPECT_NE(boxes.Seen[0].Text.find(src.dir.File(L"b.dat")), std::wstring::npos)
         << Narrow(boxes.Seen[0].Text);
     EXPECT_EQ(boxes.Seen[0].Text.find(src.dir.File(L"a.txt")), std::wstring::npos);
-    EXPECT_NE(boxes.Seen[0].Text.find(L"The system returned the following message:"),
-              std::wstring::npos);
+    // Named with the reason the disk gives, not the shell's "cancelled".
+    EXPECT_NE(boxes.Seen[0].Text.find(src.dir.File(L"b.dat") + L" - It is in use by another program."),
+              std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
+    EXPECT_EQ(boxes.Seen[0].Text.find(L"canceled by user"), std::wstring::npos);
     EXPECT_EQ(Snapshot(src.dir.Path()), before);
     EXPECT_FALSE(dest.Exists(L"b.dat"));
   }
@@ -488,7 +491,8 @@ TEST_F(FileCommandsTest, FailuresAreReportedOnceAndLeaveTheSourcesIntact) {
     CloseHandle(lock);
     ASSERT_EQ(boxes.Seen.size(), 1u);
     EXPECT_NE(boxes.Seen[0].Text.find(L"These items were not moved:\r\n\r\n" +
-                                      src.dir.File(L"b.dat") + L"\r\n"),
+                                      src.dir.File(L"b.dat") +
+                                      L" - It is in use by another program."),
               std::wstring::npos)
         << Narrow(boxes.Seen[0].Text);
     EXPECT_EQ(Contents(src.dir.File(L"b.dat")), std::string(5000, 'b'));

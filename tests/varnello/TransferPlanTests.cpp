@@ -187,31 +187,6 @@ TEST(TransferPlan, TheQuestionNamesTheFirstCollisionAndTheCount) {
             L"have the same names are replaced.");
 }
 
-// What the shell did to each item, read from the disk: a failure is whatever did not arrive, or
-// a move that left its source; a "no" to replacing is the user's answer.
-TEST(TransferPlan, EachItemsOutcomeIsReadFromTheDisk) {
-  using varnello::ItemOutcome;
-  struct Case {
-    bool move, aborted, targetWasThere, sourceThere, targetThere;
-    ItemOutcome outcome;
-  } cases[] = {
-      {false, false, false, true, true, ItemOutcome::Done},
-      {false, true, false, true, false, ItemOutcome::Failed},   // a locked source: "cancelled"
-      {false, false, false, true, false, ItemOutcome::Failed},
-      {false, true, true, true, true, ItemOutcome::Done},       // a copy told "no": nothing lost
-      {true, false, false, false, true, ItemOutcome::Done},
-      {true, false, true, false, true, ItemOutcome::Done},      // replaced
-      {true, true, true, true, true, ItemOutcome::Declined},
-      {true, false, true, true, true, ItemOutcome::Failed},     // "success", but still there
-      {true, false, false, true, false, ItemOutcome::Failed},   // a locked source: "success"
-      {true, true, false, true, true, ItemOutcome::Failed},     // copied, not removed
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(varnello::TransferOutcome(c.move, c.aborted, c.targetWasThere, c.sourceThere,
-                                        c.targetThere),
-              c.outcome)
-        << c.move << c.aborted << c.targetWasThere << c.sourceThere << c.targetThere;
-}
 
 TEST(TransferPlan, LongListsAreShortenedToTheirFirstLinesAndACount) {
   std::vector<std::wstring> lines;

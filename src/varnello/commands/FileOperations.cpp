@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "commands/ArrivalCheck.h"
 #include "commands/CollisionQuestion.h"
 #include "commands/FileDialogs.h"
 #include "commands/TransferPlan.h"
@@ -245,15 +246,6 @@ std::wstring ShellResultText(int result) {
   return text.empty() ? L"Error " + std::to_wstring(result) + L"." : text;
 }
 
-ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
-                            bool targetThere) {
-  if (!targetThere) return ItemOutcome::Failed;
-  if (!move || !sourceThere) return ItemOutcome::Done;
-  // Moved nowhere, with its namesake still in place: the user said no to replacing it.
-  if (aborted && targetWasThere) return ItemOutcome::Declined;
-  return ItemOutcome::Failed;  // copied, but not removed from where it was
-}
-
 std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most) {
   std::wstring text;
   const size_t shown = lines.size() > most ? most - 1 : lines.size();
@@ -261,6 +253,19 @@ std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most) {
   if (shown < lines.size())
     text += L"\r\n... and " + std::to_wstring(lines.size() - shown) + L" more";
   return text;
+}
+
+std::vector<std::wstring> DistinctItems(const std::vector<std::wstring>& paths) {
+  std::vector<std::wstring> distinct, seen;
+  for (const auto& p : paths) {
+    std::wstring key = Normalised(p);
+    if (std::any_of(seen.begin(), seen.end(),
+                    [&](const std::wstring& k) { return tk::SameText(k, key); }))
+      continue;
+    seen.push_back(std::move(key));
+    distinct.push_back(p);
+  }
+  return distinct;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,7 +316,7 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   std::wstring specs = SourceFileSpecs;
   if (specs.empty())
     if (PaneList* source = m_.List(SourceListIndex)) specs = source->FileSpecs();
-  const std::vector<std::wstring> sources = SplitFileSpecs(specs);
+  const std::vector<std::wstring> sources = DistinctItems(SplitFileSpecs(specs));
   if (sources.empty()) {
     Tell(L"No files selected for this operation.");
     return;
@@ -328,13 +333,10 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   } else if (code == FO_DELETE) {
     WORD flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;  // failures are reported here, once
     if (m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
-    const ShellRun run = RunShell(code, sources, {}, flags);
-    if (Failed(run)) {
-      std::vector<std::wstring> undone;
-      for (const auto& s : sources)
-        if (Exists(s)) undone.push_back(s);
-      ReportShellFailure(operation, run, undone);
-    }
+    const ArrivalCheck check(ShellWork::Delete, sources);
+    const ShellRun run = RunShellThrough(code, sources, {}, flags);
+    if (const std::vector<MissedItem> missed = check.Missed(run.Result); !missed.empty())
+      ReportShellFailure(operation, run.Result, missed);
   }
 
   PaneList* dest = nullptr;
@@ -375,42 +377,77 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
 void FileOperations::Transfer(const std::wstring& word, const std::vector<std::wstring>& sources,
                               const std::wstring& folder) {
   const bool move = FileOperationWords(word) == FO_MOVE;
-  const TransferPlanner planner(DiskProbe(), move, folder, sources);
   // Nothing collides: every answer plans the same.
   CollisionAnswer answer = CollisionAnswer::KeepBoth;
-  if (const std::vector<std::wstring> collisions = planner.Collisions(); !collisions.empty()) {
-    CollisionQuestion question(m_);
-    answer = question.Ask(m_.Handle(), CollisionQuestionText(move, folder, collisions,
-                                                              planner.MergesFolders()));
-    if (answer == CollisionAnswer::Cancel) return;  // the user's own answer: nothing to report
-  }
-  const TransferPlan plan = planner.Plan(answer);
-  ShellRun run;
-  std::vector<std::wstring> undone;
-  if (!plan.Items.empty()) {
-    std::vector<std::wstring> from, to;
-    std::vector<bool> targetWasThere;
-    for (const PlannedItem& item : plan.Items) {
-      from.push_back(RemoveRightSlash(item.Source));
-      to.push_back(item.Target);
-      targetWasThere.push_back(Exists(item.Target));
+  std::vector<std::wstring> askedAbout;
+  auto asked = [&](const std::wstring& source) {
+    return std::any_of(askedAbout.begin(), askedAbout.end(),
+                       [&](const std::wstring& a) { return tk::SameText(a, source); });
+  };
+  // The destination is read again after each answer: a name another program took while the
+  // question was open is asked about too (under keep both it simply gets a free name).
+  for (bool first = true;; first = false) {
+    const TransferPlanner planner(DiskProbe(), move, folder, sources);
+    std::vector<std::wstring> fresh;
+    if (first || answer == CollisionAnswer::Replace)
+      for (const auto& c : planner.Collisions())
+        if (!asked(c)) fresh.push_back(c);
+    if (fresh.empty()) {
+      const TransferPlan plan = planner.Plan(answer);
+      int result = 0;
+      std::vector<MissedItem> undone;
+      if (!plan.Items.empty()) {
+        undone = RunTransfer(move, plan.Items, result);
+        // A move that merged folders leaves their emptied shells behind.
+        for (const auto& merged : plan.MergedAway)
+          RemoveDirectoryW(tk::LongPathForm(merged).c_str());
+      }
+      if (!plan.Refused.empty() || !undone.empty())
+        ReportShellFailure(word, result, undone, plan.Refused);
+      return;
     }
-    WORD flags = FOF_NOERRORUI | FOF_ALLOWUNDO;  // failures are reported here, once
-    // The user said yes to replacing: the shell is not to ask again.
-    if (plan.Replaces()) flags |= FOF_NOCONFIRMATION;
-    run = RunShell(move ? FO_MOVE : FO_COPY, from, to, flags);
-    // The shell's word is not enough (it has called a failure a cancel, and a failed move a
-    // success): what it did is read from the disk.
-    for (size_t i = 0; i < from.size(); ++i)
-      if (TransferOutcome(move, run.Aborted, targetWasThere[i], Exists(from[i]), Exists(to[i])) ==
-          ItemOutcome::Failed)
-        undone.push_back(from[i]);
-    // A move that merged folders leaves their emptied shells behind.
-    for (const auto& merged : plan.MergedAway)
-      RemoveDirectoryW(tk::LongPathForm(merged).c_str());
+    CollisionQuestion question(m_);
+    answer = question.Ask(m_.Handle(),
+                          CollisionQuestionText(move, folder, fresh, planner.MergesFolders()));
+    if (answer == CollisionAnswer::Cancel) return;  // the user's own answer: nothing to report
+    askedAbout.insert(askedAbout.end(), fresh.begin(), fresh.end());
   }
-  if (!plan.Refused.empty() || !undone.empty())
-    ReportShellFailure(word, run, undone, plan.Refused);
+}
+
+std::vector<MissedItem> FileOperations::RunTransfer(bool move,
+                                                    const std::vector<PlannedItem>& items,
+                                                    int& shellResult) {
+  std::vector<MissedItem> undone;
+  // In runs of items that replace and items that do not, in the plan's order: the shell's
+  // confirmation is off only for targets the user said to replace.
+  for (size_t at = 0; at < items.size();) {
+    const bool replaces = items[at].Replaces;
+    std::vector<std::wstring> from, to;
+    for (; at < items.size() && items[at].Replaces == replaces; ++at) {
+      // A name taken since the plan was made is never handed over to be written on.
+      if (!replaces && Exists(items[at].Target)) {
+        undone.push_back({RemoveRightSlash(items[at].Source),
+                          L"Its name in the destination was taken meanwhile."});
+        continue;
+      }
+      from.push_back(RemoveRightSlash(items[at].Source));
+      to.push_back(items[at].Target);
+    }
+    if (from.empty()) continue;
+    WORD flags = FOF_NOERRORUI | FOF_ALLOWUNDO;  // failures are reported here, once
+    if (replaces) flags |= FOF_NOCONFIRMATION;
+    const ArrivalCheck check(move ? ShellWork::Move : ShellWork::Copy, from, to);
+    const ShellRun run = RunShellThrough(move ? FO_MOVE : FO_COPY, from, to, flags);
+    if (run.Result != 0) shellResult = run.Result;
+    for (MissedItem& m : check.Missed(run.Result)) {
+      // Only a question the shell really put can have been answered no: the item is where it
+      // was, and nothing is said about it.
+      if (run.Asked && run.Aborted && Exists(m.Path) && SourceProblem(m.Path, move).empty())
+        continue;
+      undone.push_back(std::move(m));
+    }
+  }
+  return undone;
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,
@@ -447,27 +484,65 @@ FileOperations::ShellRun FileOperations::RunShell(UINT code, const std::vector<s
     run.Refused = true;
     return run;
   }
+  const ShellQuestionWatch watch;
   run.Result = SHFileOperationW(&op);
   run.Aborted = op.fAnyOperationsAborted != FALSE;
+  run.Asked = watch.Asked();
   return run;
 }
 
-void FileOperations::ReportShellFailure(const std::wstring& word, const ShellRun& run,
-                                        const std::vector<std::wstring>& undone,
+FileOperations::ShellRun FileOperations::RunShellThrough(UINT code,
+                                                         const std::vector<std::wstring>& sources,
+                                                         const std::vector<std::wstring>& targets,
+                                                         WORD flags) {
+  // What is at each target before: an item the shell never began leaves it as it was.
+  auto state = [](const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &d))
+      return std::wstring();
+    wchar_t text[96];
+    swprintf(text, 96, L"%lx %lx %lx %lx %lx", d.dwFileAttributes, d.nFileSizeHigh,
+             d.nFileSizeLow, d.ftLastWriteTime.dwHighDateTime, d.ftLastWriteTime.dwLowDateTime);
+    return std::wstring(text);
+  };
+  std::vector<std::wstring> before;
+  for (const auto& t : targets) before.push_back(state(t));
+  ShellRun run = RunShell(code, sources, targets, flags);
+  // Nothing stopped, a single item, or the user's own "no": nothing more to try.
+  if ((run.Result == 0 && !run.Aborted) || run.Refused || sources.size() < 2 ||
+      (run.Asked && run.Aborted))
+    return run;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!Exists(sources[i])) continue;
+    if (code != FO_DELETE && (i >= targets.size() || state(targets[i]) != before[i])) continue;
+    const std::vector<std::wstring> target =
+        code == FO_DELETE ? std::vector<std::wstring>{} : std::vector<std::wstring>{targets[i]};
+    // A delete the user said yes to is not asked about again.
+    const ShellRun again = RunShell(code, {sources[i]}, target,
+                                    code == FO_DELETE ? flags | FOF_NOCONFIRMATION : flags);
+    if (run.Result == 0) run.Result = again.Result;
+  }
+  return run;
+}
+
+void FileOperations::ReportShellFailure(const std::wstring& word, int shellResult,
+                                        const std::vector<MissedItem>& undone,
                                         const std::vector<RefusedItem>& refused) {
   const std::wstring done = PastTense(FileOperationWords(word));
   std::wstring text = L"Sorry, not everything could be " + done + L".";
-  if (!refused.empty()) {
-    std::vector<std::wstring> lines;
-    for (const auto& r : refused) lines.push_back(r.Path + L" - " + r.Reason);
-    text += L"\r\n\r\nThese items were left out:\r\n" + ShortList(lines);
-  }
-  if (undone.empty() && !Failed(run)) return Tell(text);
-  if (!undone.empty()) text += L"\r\n\r\nThese items were not " + done + L":\r\n" + ShortList(undone);
-  const std::wstring reason = run.Result != 0 ? ShellResultText(run.Result)
-                              : run.Aborted   ? tk::SystemErrorText(ERROR_CANCELLED)
-                                              : L"The system gave no reason.";
-  text += L"\r\n\r\nThe system returned the following message:\r\n\r\n" + reason;
+  auto lines = [](const auto& items) {
+    std::vector<std::wstring> out;
+    for (const auto& i : items) out.push_back(i.Path + L" - " + i.Reason);
+    return ShortList(out);
+  };
+  if (!refused.empty()) text += L"\r\n\r\nThese items were left out:\r\n" + lines(refused);
+  if (!undone.empty())
+    text += L"\r\n\r\nThese items were not " + done + L":\r\n" + lines(undone);
+  // The shell's own code, when it gave one: its "cancelled" is said for faults too.
+  if (!undone.empty() && shellResult != 0 && shellResult != static_cast<int>(ERROR_CANCELLED) &&
+      shellResult != 0x75)
+    text += L"\r\n\r\nThe system returned the following message:\r\n\r\n" +
+            ShellResultText(shellResult);
   Tell(text);
 }
 
@@ -494,7 +569,7 @@ void FileOperations::DeleteItems(bool Permanent) {
   if (summary.empty() || summary.back() == L':') return;  // nothing, or a drive
   if (summary.find(L'\\') != std::wstring::npos) summary = L"Folder: " + NameOf(summary);
   m_.currOperation.clear();
-  const std::vector<std::wstring> sources = SplitFileSpecs(list->FileSpecs());
+  const std::vector<std::wstring> sources = DistinctItems(SplitFileSpecs(list->FileSpecs()));
   if (sources.empty()) return;
   const std::vector<std::wstring> levels = TreeLevelsTouched(sources, true);
   // To the recycle bin after the shell's own question, or for good after ours.
@@ -506,16 +581,16 @@ void FileOperations::DeleteItems(bool Permanent) {
     if (m_.currOperation != L"delete") return;
     flags = FOF_NOCONFIRMATION | FOF_NOERRORUI;
   }
-  const ShellRun run = RunShell(FO_DELETE, sources, {}, flags);
-  // A "no" to the shell's own question is the user's answer, not a failure.
-  const bool declined = !Permanent && run.Aborted && std::all_of(sources.begin(), sources.end(),
-                                                                  [](const auto& s) { return Exists(s); });
-  if (Failed(run) && !declined) {
-    std::vector<std::wstring> undone;
-    for (const auto& s : sources)
-      if (Exists(s)) undone.push_back(s);
-    ReportShellFailure(L"delete", run, undone);
-  }
+  const ArrivalCheck check(ShellWork::Delete, sources);
+  const ShellRun run = RunShellThrough(FO_DELETE, sources, {}, flags);
+  // A "no" to the shell's own question is the user's answer, not a failure; the shell's
+  // "aborted" alone is no answer.
+  const bool declined = !Permanent && run.Asked && run.Aborted &&
+                        std::all_of(sources.begin(), sources.end(),
+                                    [](const auto& s) { return Exists(s); });
+  if (!declined)
+    if (const std::vector<MissedItem> missed = check.Missed(run.Result); !missed.empty())
+      ReportShellFailure(L"delete", run.Result, missed);
   if (clicked >= 100) {
     list->RefreshList();
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
@@ -597,13 +672,11 @@ void FileOperations::DuplicateItems(const std::vector<std::wstring>& asPaths,
       std::wstring target = DuplicatePath(path, stamp);
       // A second duplicate within the same second finds the first one there.
       target = GetFolderPath(target) + FreeName(GetFolderPath(target), NameOf(target), IsFolder(path));
+      const ArrivalCheck check(ShellWork::Copy, {RemoveRightSlash(path)}, {target});
       const ShellRun run = RunShell(FO_COPY, {RemoveRightSlash(path)}, {target},
                                     FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI);
-      if (run.Result != 0 || run.Aborted)
-        failures += path + L" - " +
-                    (run.Result ? ShellResultText(run.Result)
-                                : tk::SystemErrorText(ERROR_CANCELLED)) +
-                    L"\r\n";
+      for (const MissedItem& m : check.Missed(run.Result))
+        failures += m.Path + L" - " + m.Reason + L"\r\n";
     }
     m_.FolderLevelsChanged(levels);
     if (!failures.empty())

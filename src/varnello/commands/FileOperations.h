@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ArrivalCheck.h"
 #include "commands/NameRules.h"
 #include "commands/TransferPlan.h"
 #include "toolkit/Window.h"
@@ -55,12 +56,8 @@ std::wstring DuplicateStamp(const SYSTEMTIME& local);
 std::wstring DuplicatePath(const std::wstring& path, const std::wstring& stamp);
 // The shell operation's result in words.
 std::wstring ShellResultText(int result);
-// What became of one item of a copy or move, read from the disk after the shell ran: done,
-// declined by the user (a move the shell was told "no" to replace), or failed. `aborted` is the
-// shell's flag; `targetWasThere` whether the destination existed before the shell ran.
-enum class ItemOutcome { Done, Declined, Failed };
-ItemOutcome TransferOutcome(bool move, bool aborted, bool targetWasThere, bool sourceThere,
-                            bool targetThere);
+// Each item once: a path given again (in other case, or in its short form) is left out.
+std::vector<std::wstring> DistinctItems(const std::vector<std::wstring>& paths);
 // The lines, one each after a line break; past `most` lines the last says how many more there
 // are ("... and 37 more").
 std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most = 10);
@@ -106,23 +103,31 @@ class FileOperations {
     int Result = 0;
     bool Aborted = false;
     bool Refused = false;  // nothing was tried
+    bool Asked = false;    // the shell put a question to the user
   };
-  static bool Failed(const ShellRun& run) { return run.Result != 0 || run.Aborted; }
   void RunPaste(const PendingPaste& paste);
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
                     const std::vector<std::wstring>& targets, WORD flags);
+  // The same, and when the shell stopped at one item's fault, the items it never reached are
+  // handed over again one by one: one held file does not keep the rest from going.
+  ShellRun RunShellThrough(UINT code, const std::vector<std::wstring>& sources,
+                           const std::vector<std::wstring>& targets, WORD flags);
   // Copies or moves `sources` into `folder` (ending with a backslash), each to an explicit
-  // destination; names taken there are asked about first, once.
+  // destination; names taken there are asked about first, and a name taken while the question
+  // was open is asked about again.
   void Transfer(const std::wstring& word, const std::vector<std::wstring>& sources,
                 const std::wstring& folder);
   // Refuses (with a message) a destination that is no existing absolute folder, and a folder
   // copied or moved into itself.
   bool DestinationAllowed(const std::wstring& word, const std::wstring& folder,
                           const std::vector<std::wstring>& sources);
-  // Reports the items left out with their reasons, and a shell operation that failed, naming
-  // the items it left undone.
-  void ReportShellFailure(const std::wstring& word, const ShellRun& run,
-                          const std::vector<std::wstring>& undone,
+  // The planned items handed to the shell, those whose targets the user approved to replace
+  // with the shell's confirmation off; what did not arrive whole comes back with its reason.
+  std::vector<MissedItem> RunTransfer(bool move, const std::vector<PlannedItem>& items,
+                                      int& shellResult);
+  // Reports the items left out and those the shell did not do, each with its reason.
+  void ReportShellFailure(const std::wstring& word, int shellResult,
+                          const std::vector<MissedItem>& undone,
                           const std::vector<RefusedItem>& refused = {});
   // The tree's active folder is among `sources`.
   bool ActiveFolderAmong(short treeIndex, const std::vector<std::wstring>& sources);

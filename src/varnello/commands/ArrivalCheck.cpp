@@ -1,0 +1,261 @@
+#include "commands/ArrivalCheck.h"
+
+#include <shellapi.h>
+
+#include "commands/FileOperations.h"
+#include "toolkit/Error.h"
+#include "toolkit/PathText.h"
+#include "toolkit/Text.h"
+
+namespace varnello {
+
+namespace {
+
+constexpr wchar_t kGone[] = L"It is no longer there.";
+constexpr wchar_t kInUse[] = L"It is in use by another program.";
+constexpr wchar_t kNotWritable[] = L"The destination folder cannot be written to.";
+constexpr wchar_t kFull[] = L"The disk is full.";
+constexpr wchar_t kNoReason[] = L"The system gave no reason.";
+
+struct Found {
+  bool There = false;
+  bool Folder = false;
+  ULONGLONG Size = 0;
+};
+
+Found Look(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA d{};
+  Found f;
+  if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &d)) return f;
+  f.There = true;
+  f.Folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  f.Size = (static_cast<ULONGLONG>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+  return f;
+}
+
+// Both files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::wstring& a, const std::wstring& b) {
+  auto open = [](const std::wstring& p) {
+    return CreateFileW(tk::LongPathForm(p).c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  };
+  HANDLE ha = open(a);
+  if (ha == INVALID_HANDLE_VALUE) return false;
+  HANDLE hb = open(b);
+  if (hb == INVALID_HANDLE_VALUE) {
+    CloseHandle(ha);
+    return false;
+  }
+  std::vector<char> ba(1 << 16), bb(1 << 16);
+  bool same = true;
+  for (;;) {
+    DWORD na = 0, nb = 0;
+    if (!ReadFile(ha, ba.data(), static_cast<DWORD>(ba.size()), &na, nullptr) ||
+        !ReadFile(hb, bb.data(), static_cast<DWORD>(bb.size()), &nb, nullptr) || na != nb ||
+        memcmp(ba.data(), bb.data(), na) != 0) {
+      same = false;
+      break;
+    }
+    if (na == 0) break;
+  }
+  CloseHandle(ha);
+  CloseHandle(hb);
+  return same;
+}
+
+// The shell's codes for "cancelled": said by it for faults too, so never taken
+// as a reason.
+bool MeansCancelled(int result) {
+  return result == static_cast<int>(ERROR_CANCELLED) || result == 0x75 || result == 0;
+}
+
+}  // namespace
+
+std::wstring SourceProblem(const std::wstring& path, bool removing) {
+  const Found f = Look(path);
+  if (!f.There) return kGone;
+  if (f.Folder) return {};
+  HANDLE h = CreateFileW(tk::LongPathForm(path).c_str(), GENERIC_READ | (removing ? DELETE : 0),
+                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return {};
+  }
+  switch (const DWORD error = GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return kInUse;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return kGone;
+    default:
+      return tk::SystemErrorText(error);
+  }
+}
+
+std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed) {
+  // A folder the shell could not make is judged by the nearest one there is above it.
+  if (!Look(RemoveRightSlash(folder)).There && folder.size() > 3) {
+    const std::wstring parent = GetFolderPath(RemoveRightSlash(folder));
+    if (parent.empty() || parent.size() >= folder.size())
+      return L"The destination folder is no longer there.";
+    const std::wstring above = FolderProblem(parent, needed);
+    return above.empty() ? L"The destination folder is no longer there." : above;
+  }
+  const std::wstring base = tk::AddTrailingBackslash(folder);
+  const std::wstring probe = base + L"~varnello-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(GetTickCount64()) + L".tmp";
+  HANDLE h = CreateFileW(tk::LongPathForm(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return kFull;
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND)
+      return L"The destination folder is no longer there.";
+    return kNotWritable;
+  }
+  CloseHandle(h);
+  DeleteFileW(tk::LongPathForm(probe).c_str());
+  ULARGE_INTEGER free{};
+  if (GetDiskFreeSpaceExW(tk::LongPathForm(base).c_str(), &free, nullptr, nullptr) &&
+      free.QuadPart < needed)
+    return kFull;
+  return {};
+}
+
+ArrivalCheck::ArrivalCheck(ShellWork work, const std::vector<std::wstring>& sources,
+                           const std::vector<std::wstring>& targets)
+    : work_(work) {
+  for (size_t i = 0; i < sources.size(); ++i)
+    NoteTree(RemoveRightSlash(sources[i]),
+             i < targets.size() ? RemoveRightSlash(targets[i]) : std::wstring());
+}
+
+void ArrivalCheck::NoteTree(const std::wstring& source, const std::wstring& target) {
+  const Found s = Look(source);
+  Note note;
+  note.Source = source;
+  note.Target = target;
+  note.Folder = s.Folder;
+  note.SourceWasThere = s.There;
+  note.TargetWasThere = !target.empty() && Look(target).There;
+  note.Size = s.Size;
+  notes_.push_back(note);
+  if (!s.Folder) return;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(tk::LongPathForm(source + L"\\*").c_str(), FindExInfoBasic, &d,
+                              FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return;
+  std::vector<std::wstring> names;
+  do {
+    const std::wstring name = d.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  for (const auto& name : names)
+    NoteTree(source + L"\\" + name, target.empty() ? target : target + L"\\" + name);
+}
+
+bool ArrivalCheck::Arrived(const Note& note) const {
+  if (!note.SourceWasThere) return false;
+  const Found source = Look(note.Source);
+  if (work_ == ShellWork::Delete) return !source.There;
+  const Found target = Look(note.Target);
+  if (!target.There || target.Folder != note.Folder) return false;
+  if (note.Folder) return true;  // its files are judged one by one
+  if (target.Size != note.Size) return false;
+  if (work_ == ShellWork::Move) return !source.There;
+  // A replaced file of the same size: only its bytes tell the new from the old.
+  return !note.TargetWasThere || SameBytes(note.Source, note.Target);
+}
+
+std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
+  if (!note.SourceWasThere) return kGone;
+  const bool removing = work_ != ShellWork::Copy;
+  // Gone from where it was, and not whole where it went: said plainly, never as "gone".
+  if (work_ == ShellWork::Move && !Look(note.Source).There && Look(note.Target).There)
+    return L"Only part of it arrived, at " + note.Target;
+  if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
+  const std::wstring folder =
+      work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);
+  if (std::wstring problem = FolderProblem(folder, work_ == ShellWork::Delete ? 0 : note.Size);
+      !problem.empty())
+    return work_ == ShellWork::Delete && problem == kNotWritable
+               ? L"The folder it is in cannot be written to."
+               : problem;
+  if (removing && work_ == ShellWork::Move)
+    if (std::wstring problem = FolderProblem(GetFolderPath(note.Source), 0); !problem.empty())
+      return L"The folder it is in cannot be written to.";
+  return MeansCancelled(shellResult) ? kNoReason : ShellResultText(shellResult);
+}
+
+std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
+  std::vector<MissedItem> missed;
+  std::vector<std::wstring> namedFolders;
+  for (const Note& note : notes_) {
+    if (Arrived(note)) continue;
+    // A folder that did not go is named through the files in it that did not; a
+    // folder that holds none of them is named itself.
+    if (note.Folder && note.SourceWasThere) {
+      namedFolders.push_back(note.Source);
+      continue;
+    }
+    std::wstring reason = Reason(note, shellResult);
+    const Found source = Look(note.Source);
+    if (work_ != ShellWork::Delete && !note.TargetWasThere && source.There) {
+      const Found target = Look(note.Target);
+      if (target.There && !target.Folder && target.Size != note.Size) {
+        // Cut short: what arrived must not pass for the file.
+        if (DeleteFileW(tk::LongPathForm(note.Target).c_str()))
+          reason += L" The incomplete copy was removed.";
+        else
+          reason += L" An incomplete copy is left at " + note.Target;
+      }
+    }
+    missed.push_back({note.Source, reason});
+  }
+  for (const auto& folder : namedFolders) {
+    bool inside = false;
+    for (const auto& m : missed)
+      if (m.Path.size() > folder.size() && m.Path[folder.size()] == L'\\' &&
+          tk::SameText(std::wstring_view(m.Path).substr(0, folder.size()), folder))
+        inside = true;
+    if (inside) continue;
+    for (const Note& note : notes_)
+      if (note.Source == folder) missed.push_back({folder, Reason(note, shellResult)});
+  }
+  return missed;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+thread_local ShellQuestionWatch* watching = nullptr;
+}
+
+ShellQuestionWatch::ShellQuestionWatch() : outer_(watching) {
+  watching = this;
+  hook_ = SetWindowsHookExW(WH_CBT, &ShellQuestionWatch::OnHook, nullptr, GetCurrentThreadId());
+}
+
+ShellQuestionWatch::~ShellQuestionWatch() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  watching = outer_;
+}
+
+LRESULT CALLBACK ShellQuestionWatch::OnHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && watching) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    wchar_t cls[16] = {};
+    // A "No" button: a progress window has Cancel alone.
+    if ((create->lpcs->style & WS_CHILD) != 0 &&
+        reinterpret_cast<INT_PTR>(create->lpcs->hMenu) == IDNO &&
+        GetClassNameW(window, cls, 16) > 0 && tk::SameText(cls, L"Button"))
+      watching->asked_ = true;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace varnello

@@ -1,0 +1,131 @@
+// Copies and moves onto a destination that cannot take them, on real file
+// systems: a folder on a read-only mount and a drive too small for a file. Run
+// by tests/e2e/disk-faults as root, which makes both and names them in
+// VARNELLO_READONLY_DEST and VARNELLO_SMALL_DRIVE. What did not arrive is named
+// with its real reason, no part of a file passes for the file, and the sources
+// keep every byte.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "FolderSnapshot.h"
+#include "MasterFixture.h"
+#include "toolkit/PathText.h"
+
+namespace {
+
+using vtest::BoxAnswers;
+using vtest::MasterTest;
+using vtest::TempDir;
+using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes
+                                                   // ("<dir>" for folders)
+
+std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+Tree Snapshot(const std::wstring& root) {
+  return SnapshotFolder(
+      root,
+      [](const std::wstring& path) {
+        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      },
+      "<dir>");
+}
+
+std::wstring Specs(const std::vector<std::wstring>& paths) {
+  std::wstring s;
+  for (const auto& p : paths) s += p + L'\0';
+  return s + L'\0';
+}
+
+std::wstring Place(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (!value || !*value) return {};
+  return std::wstring(value, value + strlen(value));
+}
+
+constexpr char kHowToRun[] =
+    " is not set: run these tests through "
+    "tests/e2e/disk-faults <build folder> as root (it "
+    "mounts the read-only folder and the small drive "
+    "they need); ctest runs it as disk_faults";
+
+class DiskFaultTest : public MasterTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartUp()); }
+  void Operate(const std::wstring& operation, const std::vector<std::wstring>& sources,
+               const std::wstring& destination) {
+    std::wstring word = operation, folder = destination;
+    short destIndex = 101;
+    bool refreshChild = false;
+    master->FileOperate(word, 100, destIndex, folder, refreshChild, Specs(sources));
+  }
+};
+
+// Into a folder nothing can be written to: each item is named with that reason,
+// never as the user's cancel, and the sources are kept whole.
+TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
+  const std::wstring folder = Place("VARNELLO_READONLY_DEST");
+  ASSERT_FALSE(folder.empty()) << "VARNELLO_READONLY_DEST" << kHowToRun;
+  for (const wchar_t* operation : {L"copy", L"move"}) {
+    SCOPED_TRACE(Narrow(operation));
+    TempDir src;
+    src.Write(L"a.txt", "alpha");
+    CreateDirectoryW(src.File(L"f").c_str(), nullptr);
+    src.Write(L"f\\b.txt", "beta");
+    const Tree before = Snapshot(src.Path());
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(operation, {src.File(L"a.txt"), src.File(L"f")}, folder);
+    EXPECT_TRUE(Snapshot(folder).empty());
+    EXPECT_EQ(Snapshot(src.Path()), before);
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    const std::wstring& said = boxes.Seen[0].Text;
+    for (const wchar_t* item : {L"a.txt", L"f\\b.txt"})
+      EXPECT_NE(said.find(src.File(item) + L" - The destination folder cannot be written to."),
+                std::wstring::npos)
+          << Narrow(said);
+    EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
+// A 3 MB file onto a drive of 2 MB: the part that fitted is not left under its
+// name, the file is named as not copied because the disk is full, the small
+// file beside it arrives, and the source keeps every byte.
+TEST_F(DiskFaultTest, AFullDriveLeavesNoPartOfAFileAndSaysSo) {
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  ULARGE_INTEGER free{};
+  ASSERT_TRUE(GetDiskFreeSpaceExW(drive.c_str(), &free, nullptr, nullptr));
+  ASSERT_LT(free.QuadPart, 3u << 20) << "the small drive has room for the big file";
+  std::string big(3u << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  for (const wchar_t* operation : {L"copy", L"move"}) {
+    SCOPED_TRACE(Narrow(operation));
+    TempDir src, dest(drive);
+    src.Write(L"small.txt", "small");
+    src.Write(L"big.bin", big);
+    const Tree before = Snapshot(src.Path());
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(operation, {src.File(L"small.txt"), src.File(L"big.bin")}, dest.Path());
+    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"small.txt", "small"}}));
+    Tree kept = before;
+    if (operation == std::wstring(L"move")) kept.erase(L"small.txt");
+    EXPECT_EQ(Snapshot(src.Path()), kept);
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    const std::wstring& said = boxes.Seen[0].Text;
+    EXPECT_NE(said.find(src.File(L"big.bin") + L" - The disk is full."), std::wstring::npos)
+        << Narrow(said);
+    EXPECT_EQ(said.find(L"small.txt"), std::wstring::npos) << Narrow(said);
+    EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
+}  // namespace
