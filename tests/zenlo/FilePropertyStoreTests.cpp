@@ -267,6 +267,23 @@ TEST_F(StoreFixture, BatchesWriteUnderEachFilesOwnIdAfterTheFolderChanged) {
   }
 }
 
+// The folder's ids are kept between commands only on volumes whose folder times move with their
+// entries: on FAT and exFAT a file deleted and made anew under its name leaves the folder's time
+// as it was, and the kept id would be the old file's.
+TEST(FolderTimes, FollowEntriesOnlyOnFileSystemsThatUpdateThem) {
+  const struct {
+    const wchar_t* fileSystem;
+    bool follow;
+  } cases[] = {
+      {L"NTFS", true},   {L"ntfs", true},   {L"ReFS", true},  {L"FAT", false},
+      {L"FAT32", false}, {L"exFAT", false}, {L"UDF", false},  {L"CDFS", false},
+      {L"NTFSX", false}, {L"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FolderTimesFollowEntries(c.fileSystem), c.follow)
+        << testing::PrintToString(std::wstring(c.fileSystem));
+}
+
 // A batch keeps its changes in the records as read; another store writing the file meanwhile
 // (seen by a listing read during the batch, and by the commit) loses neither its record nor the
 // batch's.

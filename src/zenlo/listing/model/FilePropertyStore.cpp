@@ -220,6 +220,7 @@ constexpr unsigned char kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0
 struct VolumeFacts {
   DWORD Serial = 0;
   bool Ntfs = false;
+  bool FolderTimesFollowEntries = false;
   bool Known = false;
 };
 
@@ -251,6 +252,7 @@ VolumeFacts VolumeOf(const std::wstring& path) {
   facts.Known = GetVolumeInformationW(root.c_str(), nullptr, 0, &facts.Serial, nullptr, nullptr,
                                       fileSystem, MAX_PATH + 1);
   facts.Ntfs = facts.Known && tk::SameText(fileSystem, L"NTFS");
+  facts.FolderTimesFollowEntries = facts.Known && zenlo::FolderTimesFollowEntries(fileSystem);
   if (facts.Known) {
     std::lock_guard<std::mutex> lock(guard);
     known[root] = facts;
@@ -312,7 +314,8 @@ FileFacts Inspect(const std::wstring& path) {
 
 // The file index of every entry of one folder, from one enumeration of the folder instead of
 // one open per file. Kept for the next command or listing while the folder's own last-write time
-// stays what it was before the enumeration: an entry made, removed or renamed changes it.
+// stays what it was before the enumeration: an entry made, removed or renamed changes it, where
+// the volume's folder times follow their entries at all; elsewhere each command reads it again.
 class FolderIndexes {
  public:
   void Clear() {
@@ -322,12 +325,12 @@ class FolderIndexes {
   }
   // The next find looks at the folder's time again.
   void Recheck() { recheck_ = true; }
-  bool Find(const std::wstring& path, std::uint64_t& index) {
+  bool Find(const std::wstring& path, const VolumeFacts& volume, std::uint64_t& index) {
     const std::size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return false;
     const bool same = folder_.size() == cut + 1 && path.compare(0, cut + 1, folder_) == 0;
     if (!same || (recheck_ && Changed())) {
-      if (!Load(path.substr(0, cut + 1))) return false;
+      if (!Load(path.substr(0, cut + 1), volume.FolderTimesFollowEntries)) return false;
     }
     recheck_ = false;
     const std::wstring_view name = std::wstring_view(path).substr(cut + 1);
@@ -363,7 +366,7 @@ class FolderIndexes {
     return !trusted_ || !WrittenAt(folder_, now) || CompareFileTime(&now, &written_) != 0;
   }
 
-  bool Load(const std::wstring& folder) {
+  bool Load(const std::wstring& folder, bool timeFollowsEntries) {
     Clear();
     // A change in the same tick as the folder's last one would leave its time as it was: a
     // folder written just now is read again next time. A time in whole seconds comes from a
@@ -371,7 +374,7 @@ class FolderIndexes {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     trusted_ = false;
-    if (WrittenAt(folder, written_)) {
+    if (timeFollowsEntries && WrittenAt(folder, written_)) {
       const std::uint64_t at =
           ULARGE_INTEGER{{written_.dwLowDateTime, written_.dwHighDateTime}}.QuadPart;
       const std::uint64_t tick = at % kSecondTicks == 0 ? 2 * kSecondTicks : kSecondTicks / 10;
@@ -431,7 +434,7 @@ class DiskPropertyStore final : public FilePropertyStore {
     if (!KeptPerUser(volume, size)) return Open(path);
     if (!records_->HasVolume(volume.Serial)) return nullptr;
     std::uint64_t index = 0;
-    if (!indexes_.Find(path, index)) return Open(path);
+    if (!indexes_.Find(path, volume, index)) return Open(path);
     const FileKey key{volume.Serial, index};
     PropertyValues values = records_->Find(key);
     if (values.empty()) return nullptr;
@@ -445,7 +448,7 @@ class DiskPropertyStore final : public FilePropertyStore {
     if (!BatchOpen()) return Open(path);
     const VolumeFacts volume = VolumeOf(path);
     std::uint64_t index = 0;
-    if (!KeptPerUser(volume, size) || !indexes_.Find(path, index)) return Open(path);
+    if (!KeptPerUser(volume, size) || !indexes_.Find(path, volume, index)) return Open(path);
     const FileKey key{volume.Serial, index};
     return std::make_unique<PerUserProperties>(records_, key, std::wstring(), records_->Find(key));
   }
@@ -458,7 +461,7 @@ class DiskPropertyStore final : public FilePropertyStore {
     if (!BatchOpen()) return FilePropertyStore::SetListedUserProperty(path, size, name, value);
     const VolumeFacts volume = ListedVolume(path);
     std::uint64_t index = 0;
-    if (!KeptPerUser(volume, size) || !indexes_.Find(path, index))
+    if (!KeptPerUser(volume, size) || !indexes_.Find(path, volume, index))
       return FilePropertyStore::SetListedUserProperty(path, size, name, value);
     records_->SetInBatch({volume.Serial, index}, name, value);
     return true;
@@ -516,6 +519,10 @@ class DiskPropertyStore final : public FilePropertyStore {
 };
 
 }  // namespace
+
+bool FolderTimesFollowEntries(const std::wstring& fileSystem) {
+  return tk::SameText(fileSystem, L"NTFS") || tk::SameText(fileSystem, L"ReFS");
+}
 
 std::shared_ptr<FilePropertyStore> MakeEmptyPropertyStore() {
   return std::make_shared<EmptyPropertyStore>();

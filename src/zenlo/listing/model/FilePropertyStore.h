@@ -83,6 +83,10 @@ std::shared_ptr<FilePropertyStore> MakeEmptyPropertyStore();
 // "Varnello"), which are keyed by volume serial and file index and so follow renames and moves.
 std::shared_ptr<FilePropertyStore> MakeFilePropertyStore(const std::wstring& perUserFolder = {});
 
+// Whether a volume of that file system (as GetVolumeInformationW names it) changes a folder's
+// last-write time whenever an entry in it is made, removed or renamed. FAT and exFAT do not.
+bool FolderTimesFollowEntries(const std::wstring& fileSystem);
+
 // The store every control starts with: the one on disk with the user's own records, shared by
 // the controls of the process so that the records are read once for all of them.
 std::shared_ptr<FilePropertyStore> DefaultFilePropertyStore();
