@@ -1,5 +1,6 @@
 // The extension filter: the box's text as a name pattern, the items it shows ahead of the ones
 // it hides, and the counts and change texts the status line shows.
+#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/NameFilter.h"
 #include "listing/model/ReadSeams.h"
@@ -36,6 +37,11 @@ void ZenloFileControl::ApplyFilterToItems() {
   filterText_ = FilterBoxText();
   std::wstring failure;
   NameFilter filter = NameFilter::FromBoxText(filterText_, failure);
+  // However the passes end, the items they moved carry their marks along.
+  struct MovedMarks {
+    ZenloFileControl& c;
+    ~MovedMarks() { c.MarksMoved(); }
+  } movedMarks{*this};
   int errors = 0;
   if (!failure.empty()) {
     ++errors;
@@ -157,6 +163,7 @@ void ZenloFileControl::ApplyExtensionFilter() {
     filesShown_ = itemCount_ - firstFile;
     lastShownItem_ = itemCount_ - 1;
   }
+  MarksMoved();
   SetCountTexts(false);
   UpdateFolderAndFileSelectionInfo();
   UpdateStatus();

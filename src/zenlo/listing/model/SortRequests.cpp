@@ -2,6 +2,7 @@
 // it. The work itself is MultiHeadingSort's.
 #include <algorithm>
 
+#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/ItemSort.h"
 #include "listing/model/MultiHeadingSort.h"
@@ -99,6 +100,7 @@ void ZenloFileControl::ApplySortOrder() {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
   sorter_->CurrentSortKey.clear();
+  MarksMoved();
 }
 
 void ZenloFileControl::ApplyTreeSortOrder() {
@@ -193,6 +195,7 @@ void ZenloFileControl::MultiSort(std::int32_t& i, std::int32_t& OverallStart,
   } catch (...) {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSort(std::optional<std::int32_t> lngLeft,
@@ -214,6 +217,7 @@ void ZenloFileControl::QuickSort(std::optional<std::int32_t> lngLeft,
   } catch (...) {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortSpecial(std::optional<std::int32_t> lngLeft,
@@ -235,6 +239,7 @@ void ZenloFileControl::QuickSortSpecial(std::optional<std::int32_t> lngLeft,
         return CompareTreePaths(a, b, descending);
       },
       false);
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortExt(std::optional<std::int32_t> lngLeft,
@@ -249,6 +254,7 @@ void ZenloFileControl::QuickSortExt(std::optional<std::int32_t> lngLeft,
   } catch (...) {
     RaiseMessage(kSortFailed);
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortArray(std::optional<std::int32_t> lngLeft,
