@@ -63,9 +63,31 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     std::int32_t item = -1;
     list->PreDragCheck(item);
   }
-  const CommandItems items = CollectCommandItems(*list, folderPath, m_.RightClickItemPath);
+  const std::wstring& clicked = m_.RightClickItemPath;
+  CommandItems items;
   MenuChoice choice;
-  if (!items.Paths.empty()) {
+  // A click on one of the marked items: their ids made ahead are shown as they are, and their
+  // paths are only taken when the entry chosen needs them.
+  std::uint32_t clickedAt = 0;
+  std::shared_ptr<const KeptMarks> marked;
+  if (folderPath.empty() && !clicked.empty() && clicked[0] != L'*' && !IsDriveRoot(clicked))
+    marked = kept_.TakeMarked(m_.Options.ClickedPane, *list, clicked, clickedAt);
+  const bool tookKept = marked != nullptr;
+  if (tookKept) {
+    ItemMenuRequest request;
+    request.Owner = m_.Handle();
+    request.ScreenPoint = at;
+    request.Marked = std::move(marked);
+    request.ClickedAt = clickedAt;
+    request.ClickedPath = &clicked;
+    request.BookMarks = &m_.Options.BookMarks;
+    choice = ShowItemContextMenu(request);
+    if (!choice.Keyword.empty() && choice.Keyword != L"unknown")
+      items = CollectCommandItems(*list, folderPath, clicked);
+  } else {
+    items = CollectCommandItems(*list, folderPath, clicked);
+  }
+  if (!tookKept && !items.Paths.empty()) {
     ItemMenuRequest request;
     request.Owner = m_.Handle();
     request.ScreenPoint = at;

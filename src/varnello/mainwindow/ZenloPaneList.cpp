@@ -250,6 +250,11 @@ class ZenloPaneList final : public PaneList {
     position = std::max(position, ShownItemCount());
     return false;
   }
+  std::int32_t MarkedItemCount() const override { return control_->MarkedItemCount(); }
+  bool MarksVersion(std::uint32_t& version) const override {
+    version = control_->MarksVersion();
+    return true;
+  }
   void UnselectForbiddenItems() override { control_->UnselectForbiddenItems(); }
   void SelectAll(const std::wstring& doAll) override { control_->SelectAll(doAll); }
   void ColorFiles(const std::wstring& color, std::int32_t& total) override {
