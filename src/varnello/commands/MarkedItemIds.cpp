@@ -212,6 +212,12 @@ bool MarkedItemIds::Work(PaneList& list, bool sliced) {
     marked_.reset();
     whole_ = true;
     versioned_ = list.MarksVersion(passVersion_);
+    // The map grows once, not step by step with thousands of marked items.
+    const std::int32_t marked = list.MarkedItemCount();
+    if (marked > 0) {
+      ids_.reserve(static_cast<size_t>(marked));
+      order_.reserve(static_cast<size_t>(marked));
+    }
   }
   const std::wstring* path = nullptr;
   ListedDetails details;
