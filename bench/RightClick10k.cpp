@@ -4,10 +4,10 @@
 // GetUIObjectOf(IContextMenu) and QueryContextMenu with the item ids made beforehand. Each
 // round marks afresh through the road a user's Shift-clicks take (nothing kept from an earlier
 // round), lets the program go idle as it does while the user moves to the item, then clicks:
-// the program binds the folder and makes the ids ahead in idle time. The cold figure, a click
-// straight after the marking, is printed on its own line. Where the time goes is shown beside
-// the figures: the listing handing out the items, the shell binding the folder and making ids
-// from the listing's data (and from a plain parse), and the shell's menu.
+// the program makes the ids ahead in idle time. The cold figure, a click straight after the
+// marking (the ids made at the click in one pass), is its own line, rightclick10k-cold. The
+// menu shown must end with the shell's entries of the reference for the same items. Where the
+// time goes is shown beside the figures, each part timed on the road the click takes.
 // Reports; never fails on timing. Exits non-zero only when a result is wrong.
 #include <windows.h>
 #include <shlobj.h>
