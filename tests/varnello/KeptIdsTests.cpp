@@ -252,3 +252,24 @@ TEST_F(KeptIdsTest, AClickOnAMarkedItemTakesTheMarkedIdsInTheListsOrder) {
       EXPECT_EQ(Bytes(ids[i]), Bytes(expected[i])) << k.Order[i];
   }
 }
+
+// A listing that read a folder its tree chose has that folder bound ahead, before any item of
+// it is pressed or marked: a right click straight after marking does not wait for the bind.
+TEST_F(KeptIdsTest, AListingsFolderIsBoundAheadOnceItIsRead) {
+  const std::wstring a = files.File(L"a.txt");
+  const std::wstring folder = a.substr(0, a.rfind(L'\\'));
+  if (!master->Panes[0].Loaded) {
+    master->Panes[0].Status = 0;
+    master->InitializePaneSet(0);
+  }
+  lists[0].ActiveFolderAnswer = folder;
+  lists[0].Current = folder;
+  Com<IShellFolder> bound;
+  EXPECT_FALSE(Kept().FindFolder(folder, bound));
+  master->List_Click(0);
+  ASSERT_EQ(lists[100].Current, folder + L"\\");
+  ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, 10000))
+      << "the work ahead did not end";
+  EXPECT_TRUE(Kept().FindFolder(folder, bound));
+  EXPECT_TRUE(bound);
+}

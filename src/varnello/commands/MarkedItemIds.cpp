@@ -74,6 +74,10 @@ void MarkedItemIds::MarksMayHaveChanged(short index) {
   timer_.SetEnabled(true);
 }
 
+void MarkedItemIds::ListRead(short index) {
+  if (index == index_ || ids_.empty()) MarksMayHaveChanged(index);
+}
+
 SharedPidl MarkedItemIds::Find(std::wstring_view folder, std::wstring_view name,
                                const ListedDetails& details) const {
   if (folder != folder_) return nullptr;

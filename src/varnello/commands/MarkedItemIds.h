@@ -55,6 +55,9 @@ class MarkedItemIds {
   // marked items are brought up to date in short slices once the program is idle. Another list
   // than before drops every id kept.
   void MarksMayHaveChanged(short index);
+  // List `index` read a folder: its folder is bound ahead in idle time (a right click on any of
+  // its items needs it), and its marks brought up to date, unless another list's ids are kept.
+  void ListRead(short index);
   // The id kept for `name` in `folder` made from exactly `details`; null when there is none.
   // Only for use in the folder FindFolder gives: an id is the id of that bind.
   SharedPidl Find(std::wstring_view folder, std::wstring_view name,
