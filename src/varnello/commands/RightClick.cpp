@@ -14,6 +14,12 @@ bool IsColourWord(const std::wstring& word) {
   return false;
 }
 
+// The entries whose road takes the items' paths; the others act on the list's marks or on
+// the folder clicked.
+bool TakesPaths(const std::wstring& keyword) {
+  return keyword == L"copy" || keyword == L"cut" || keyword == L"paste" || keyword == L"duplicate";
+}
+
 // The folder a paste from the menu goes into: the folder the menu was for, else the folder
 // the first item lies in.
 std::wstring MenuPasteFolder(const CommandItems& items, bool forFolder) {
@@ -82,8 +88,7 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     request.ClickedPath = &clicked;
     request.BookMarks = &m_.Options.BookMarks;
     choice = ShowItemContextMenu(request);
-    if (!choice.Keyword.empty() && choice.Keyword != L"unknown")
-      items = CollectCommandItems(*list, folderPath, clicked);
+    if (TakesPaths(choice.Keyword)) items = CollectCommandItems(*list, folderPath, clicked);
   } else {
     items = CollectCommandItems(*list, folderPath, clicked);
   }

@@ -1,6 +1,5 @@
 // The extension filter: the box's text as a name pattern, the items it shows ahead of the ones
 // it hides, and the counts and change texts the status line shows.
-#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/NameFilter.h"
 #include "listing/model/ReadSeams.h"

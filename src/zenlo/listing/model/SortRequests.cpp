@@ -2,7 +2,6 @@
 // it. The work itself is MultiHeadingSort's.
 #include <algorithm>
 
-#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/ItemSort.h"
 #include "listing/model/MultiHeadingSort.h"

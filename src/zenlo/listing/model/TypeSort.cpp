@@ -2,7 +2,6 @@
 // order, and shown items ahead of hidden ones.
 #include <algorithm>
 
-#include "listing/model/MarkIndex.h"
 #include "listing/model/ItemSort.h"
 #include "listing/model/NameKeys.h"
 #include "listing/model/TreeOrder.h"

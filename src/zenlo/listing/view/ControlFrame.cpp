@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "library/LibraryModule.h"
-#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/ItemDetails.h"
 #include "listing/view/HeadingStrip.h"
