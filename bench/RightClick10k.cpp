@@ -4,10 +4,10 @@
 // GetUIObjectOf(IContextMenu) and QueryContextMenu with the item ids made beforehand. Each
 // round marks afresh through the road a user's Shift-clicks take (nothing kept from an earlier
 // round), lets the program go idle as it does while the user moves to the item, then clicks:
-// the program binds the folder and makes the ids ahead in idle time. The cold figure, a click
-// straight after the marking, is printed on its own line. Where the time goes is shown beside
-// the figures: the listing handing out the items, the shell binding the folder and making ids
-// from the listing's data (and from a plain parse), and the shell's menu.
+// the program makes the ids ahead in idle time. The cold figure, a click straight after the
+// marking (the ids made at the click in one pass), is its own line, rightclick10k-cold. The
+// menu shown must end with the shell's entries of the reference for the same items. Where the
+// time goes is shown beside the figures, each part timed on the road the click takes.
 // Reports; never fails on timing. Exits non-zero only when a result is wrong.
 #include <windows.h>
 #include <shlobj.h>
@@ -19,6 +19,8 @@
 
 #include "ProgramBench.h"
 #include "mainwindow/Master.h"
+#include "commands/MarkedItemIds.h"
+#include "commands/ShellIds.h"
 #include "mainwindow/ZenloPaneList.h"
 #include "settings/SkinFiles.h"
 #include "toolkit/EventLoop.h"
@@ -107,11 +109,23 @@ IdsMade IdsFromData(const std::wstring& folder, const std::vector<std::wstring>&
   return made;
 }
 
+// The captions of a menu's entries from `from` on, in order.
+std::vector<std::wstring> Captions(HMENU menu, int from = 0) {
+  std::vector<std::wstring> captions;
+  for (int i = from; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    captions.push_back(text);
+  }
+  return captions;
+}
+
 // The shell alone: the folder bound once, each name parsed in it (timed apart), then the menu
 // object and its entries for all of them.
 struct ShellReference {
   double Ids = 0, Menu = 0;
   int Entries = 0;
+  std::vector<std::wstring> Captions;
   bool Ok = false;
 };
 
@@ -147,6 +161,7 @@ ShellReference MeasureShell(const std::wstring& folder, const std::vector<std::w
         SUCCEEDED(menu->QueryContextMenu(popup, 0, 1, 0x6FFF, CMF_EXPLORE))) {
       r.Menu = bench::Seconds() - t0;
       r.Entries = GetMenuItemCount(popup);
+      r.Captions = Captions(popup);
       r.Ok = r.Entries > 0;
     }
     if (menu) menu->Release();
@@ -210,10 +225,12 @@ int Run() {
       }
       double menuAt = 0;
       int menus = 0, entries = 0;
+      std::vector<std::wstring> shown;
       tk::SetPopupMenuSeam([&](const tk::PopupMenuRequest& r) -> UINT {
         menuAt = bench::Seconds();
         ++menus;
         entries = GetMenuItemCount(r.Menu);
+        shown = Captions(r.Menu);
         return 0;
       });
       // The right button's press, then its release raising the right click on the first marked
@@ -275,6 +292,17 @@ int Run() {
         }
         shellMenu = std::min(shellMenu, shell.Menu);
         shellIds = std::min(shellIds, shell.Ids);
+        // The menu shown ends with the shell's own entries for the same 10,000 items (a menu
+        // for fewer items or none would differ from the reference there).
+        if (shown.size() < shell.Captions.size() ||
+            !std::equal(shell.Captions.begin(), shell.Captions.end(),
+                        shown.end() - static_cast<std::ptrdiff_t>(shell.Captions.size()))) {
+          std::printf("error: the menu shown does not end with the shell's entries for the "
+                      "%d marked items\n",
+                      kMarked);
+          status = 1;
+          break;
+        }
       }
       tk::SetPopupMenuSeam(nullptr);
       // Parts of our time, for the report: the marked items handed out by the listing with
@@ -322,23 +350,54 @@ int Run() {
         fromData.Bind = std::min(fromData.Bind, m.Bind);
         fromData.Parse = std::min(fromData.Parse, m.Parse);
       }
+      // The program's parts of a click, timed on the roads the click takes: the marked ids
+      // taken (after idle: kept whole; straight after a marking: made in one pass over the
+      // listing's data), the item clicked parsed anew and put first.
+      auto& keptIds = const_cast<varnello::MarkedItemIds&>(master.KeptItemIds());
+      const auto takeIds = [&]() -> double {
+        std::uint32_t at = 0;
+        varnello::ShellItems items;
+        const double t0 = bench::Seconds();
+        auto all = keptIds.TakeMarked(100, *listing, marked[0], at);
+        const bool ok = all && items.ResolveKept(master.Handle(), all, at, marked[0]) &&
+                        items.Count() == static_cast<size_t>(kMarked);
+        const double t = bench::Seconds() - t0;
+        if (!ok) std::printf("error: the marked items' ids were not taken whole\n");
+        return ok ? t : -1;
+      };
+      double takeWarm = 1e300, takeCold = 1e300;
+      for (int round = 0; round < kRounds && status == 0; ++round) {
+        if (!FreshMarking(master, *control)) status = 1;
+        const double c = status == 0 ? takeIds() : -1;
+        if (c >= 0 && !tk::PumpUntil([&] { return !master.KeptItemIds().Pending(); }, 30000))
+          status = 1;
+        const double w = c < 0 ? -1 : takeIds();
+        if (c < 0 || w < 0) {
+          status = 1;
+          break;
+        }
+        takeCold = std::min(takeCold, c);
+        takeWarm = std::min(takeWarm, w);
+      }
       if (status == 0) {
-        std::printf("of which: the listing handing out %d marked items with their details "
-                    "%.1f ms, the shell's menu %.1f ms, the rest (the program's own entries, the "
-                    "kept ids taken, marks, watches) %.1f ms; made ahead while the program was "
-                    "idle, not at the click: the shell binding the folder %.1f ms and making "
-                    "the ids from the listing's data %.1f ms (%d ids kept, %d KiB, idle after "
-                    "the marking until done %.0f ms)\n",
-                    handed, 1000 * collect, 1000 * shellMenu,
-                    1000 * (warm - collect - shellMenu), 1000 * fromData.Bind,
+        std::printf("of which: the marked items' ids taken as kept, the item clicked parsed "
+                    "anew %.2f ms, the shell's menu %.1f ms, the rest (the program's own "
+                    "entries, the marks, watches) %.1f ms; made ahead while the program was "
+                    "idle, not at the click: the ids from the listing's data %.1f ms (%d ids "
+                    "kept, %d KiB, idle after the marking until done %.0f ms); bound once "
+                    "after the folder was read, not at the click: the folder %.1f ms; not on "
+                    "this road: the listing handing out %d marked items with their details "
+                    "%.1f ms\n",
+                    1000 * takeWarm, 1000 * shellMenu, 1000 * (warm - takeWarm - shellMenu),
                     1000 * fromData.Parse, static_cast<int>(kept),
-                    static_cast<int>(keptBytes / 1024), 1000 * idle);
-        std::printf("cold, a right click straight after the marking with nothing made ahead, "
-                    "best: %.1f ms over %d, ratio %.3f; of which the shell binding the folder "
-                    "%.1f ms, making the ids %.1f ms, the rest %.1f ms\n",
-                    1000 * cold, kRounds, cold / shellMenu, 1000 * fromData.Bind,
-                    1000 * fromData.Parse,
-                    1000 * (cold - collect - fromData.Bind - fromData.Parse - shellMenu));
+                    static_cast<int>(keptBytes / 1024), 1000 * idle, 1000 * fromData.Bind,
+                    handed, 1000 * collect);
+        std::printf("cold, a right click straight after the marking, best: %.1f ms over %d; of "
+                    "which the ids made in one pass over the listing's data %.1f ms (the "
+                    "shell's parse from that data alone %.1f ms), the shell's menu %.1f ms, the "
+                    "rest %.1f ms\n",
+                    1000 * cold, kRounds, 1000 * takeCold, 1000 * fromData.Parse,
+                    1000 * shellMenu, 1000 * (cold - takeCold - shellMenu));
         std::printf("right click to menu ready after the program went idle, %d of %d files "
                     "marked afresh each round, best: %.1f ms over %d (%d entries)\n",
                     kMarked, kFiles, 1000 * warm, kRounds, entries);
@@ -350,6 +409,8 @@ int Run() {
         std::printf("against the shell making its ids as well: ratio %.3f\n",
                     warm / (shellMenu + shellIds));
         std::printf("bench rightclick10k ratio=%.3f more=%.1f\n", warm / shellMenu, 1000 * warm);
+        std::printf("bench rightclick10k-cold ratio=%.3f more=%.1f\n", cold / shellMenu,
+                    1000 * cold);
       }
     }
     master.RequestClose();

@@ -200,3 +200,76 @@ TEST_F(KeptIdsTest, PastItsBudgetTheMenuMakesTheRest) {
 }
 
 }  // namespace
+
+// A click on one of the marked items takes every marked item's id as kept, in the list's order
+// with the item clicked first; marks changed since are made at the click; an item the kept
+// order cannot stand for (another folder's, one not marked) gives nothing to take.
+TEST_F(KeptIdsTest, AClickOnAMarkedItemTakesTheMarkedIdsInTheListsOrder) {
+  const std::wstring a = files.File(L"a.txt"), b = files.File(L"b.txt"),
+                     c = files.File(L"c.txt"), x = files.File(L"sub\\x.txt"),
+                     sub = files.File(L"sub");
+  vtest::RecordingList& list = lists[100];
+  list.KeepsMarksVersion = true;
+  auto& kept = const_cast<MarkedItemIds&>(Kept());
+  struct Case {
+    const char* Name;
+    std::vector<std::wstring> Marks;  // set with a new version; empty: left as they are
+    bool Idle;
+    std::wstring Clicked;
+    std::vector<std::wstring> Order;  // the menu's items; empty: nothing to take
+  };
+  const std::vector<Case> cases = {
+      {"the middle one clicked after idle", {a, b, c}, true, b, {b, a, c}},
+      {"the first one", {}, false, a, {a, b, c}},
+      {"the last one", {}, false, c, {c, a, b}},
+      {"marks changed with no idle since", {a, c}, false, c, {c, a}},
+      {"an item not marked clicked", {}, false, sub, {}},
+      {"a marked item of another folder", {a, x}, true, a, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    if (!k.Marks.empty()) {
+      Mark(k.Marks);
+      ++list.MarksVersionNumber;
+    }
+    if (k.Idle) {
+      ASSERT_NO_FATAL_FAILURE(PressAndIdle());
+    }
+    std::uint32_t at = 0;
+    auto marked = kept.TakeMarked(100, *master->List(100), k.Clicked, at);
+    if (k.Order.empty()) {
+      EXPECT_EQ(marked, nullptr);
+      continue;
+    }
+    ASSERT_NE(marked, nullptr);
+    ShellItems taken;
+    ASSERT_TRUE(taken.ResolveKept(nullptr, marked, at, k.Clicked));
+    ShellItems fresh;
+    ASSERT_TRUE(fresh.Resolve(nullptr, k.Order, nullptr, nullptr));
+    const std::vector<LPCITEMIDLIST> ids = taken.Ids(), expected = fresh.Ids();
+    ASSERT_EQ(ids.size(), expected.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+      EXPECT_EQ(Bytes(ids[i]), Bytes(expected[i])) << k.Order[i];
+  }
+}
+
+// A listing that read a folder its tree chose has that folder bound ahead, before any item of
+// it is pressed or marked: a right click straight after marking does not wait for the bind.
+TEST_F(KeptIdsTest, AListingsFolderIsBoundAheadOnceItIsRead) {
+  const std::wstring a = files.File(L"a.txt");
+  const std::wstring folder = a.substr(0, a.rfind(L'\\'));
+  if (!master->Panes[0].Loaded) {
+    master->Panes[0].Status = 0;
+    master->InitializePaneSet(0);
+  }
+  lists[0].ActiveFolderAnswer = folder;
+  lists[0].Current = folder;
+  Com<IShellFolder> bound;
+  EXPECT_FALSE(Kept().FindFolder(folder, bound));
+  master->List_Click(0);
+  ASSERT_EQ(lists[100].Current, folder + L"\\");
+  ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, 10000))
+      << "the work ahead did not end";
+  EXPECT_TRUE(Kept().FindFolder(folder, bound));
+  EXPECT_TRUE(bound);
+}

@@ -138,6 +138,13 @@ class RecordingList final : public varnello::PaneList {
   bool HandedOutDetails(varnello::ListedDetails& details) const override;
   bool NextMarkedItem(std::int32_t& position, const std::wstring*& path,
                       varnello::ListedDetails& details) const override;
+  bool MarksVersion(std::uint32_t& version) const override {
+    version = MarksVersionNumber;
+    return KeepsMarksVersion;
+  }
+  std::int32_t MarkedItemCount() const override {
+    return KeepsMarksVersion ? static_cast<std::int32_t>(Marked.size()) : -1;
+  }
   void UnselectForbiddenItems() override { Log(L"UnselectForbiddenItems"); }
   void SelectAll(const std::wstring& doAll) override { Log(L"SelectAll(" + doAll + L")"); }
   void ColorFiles(const std::wstring& color, std::int32_t& total) override;
@@ -185,6 +192,10 @@ class RecordingList final : public varnello::PaneList {
   std::vector<std::wstring> Marked;
   // What the read found of each marked item, by position in Marked; none where missing.
   std::vector<std::optional<varnello::ListedDetails>> MarkedDetails;
+  // Where true, the list tells its marks' version (MarksVersionNumber, which the tests move
+  // with the marks) and their count, as the file control does.
+  bool KeepsMarksVersion = false;
+  std::uint32_t MarksVersionNumber = 0;
   std::wstring Specs;
   std::wstring DropFolder;
   bool DroppedOnActive = false;

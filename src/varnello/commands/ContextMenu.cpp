@@ -318,18 +318,21 @@ bool HasShellVerb(HMENU menu, IContextMenu& shell, const wchar_t* verb) {
 }
 
 // A menu for one folder is where files on the clipboard can be pasted.
-bool ForOneFolder(const ItemMenuRequest& r) {
+bool ForOneFolder(const ItemMenuRequest& r, size_t count) {
   if (r.ForFolder || r.DriveRoot) return true;
-  return r.Paths->size() == 1 && IsFolder(r.Paths->front());
+  if (count != 1) return false;
+  return IsFolder(r.Marked ? *r.ClickedPath : r.Paths->front());
 }
 
 }  // namespace
 
 MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
-  if (!r.Paths || r.Paths->empty()) return {};
+  const bool kept = r.Marked && r.ClickedPath;
+  if (!kept && (!r.Paths || r.Paths->empty())) return {};
   ShellItems items;
   Com<IContextMenu> shell;
-  if (items.Resolve(r.Owner, *r.Paths, r.Details, r.Kept)) {
+  if (kept ? items.ResolveKept(r.Owner, r.Marked, r.ClickedAt, *r.ClickedPath)
+           : items.Resolve(r.Owner, *r.Paths, r.Details, r.Kept)) {
     std::vector<LPCITEMIDLIST> ids = items.Ids();
     if (FAILED(items.Parent->GetUIObjectOf(r.Owner, static_cast<UINT>(ids.size()), ids.data(),
                                            IID_IContextMenu, nullptr, shell.Out())))
@@ -345,7 +348,7 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
     return {};
   // Some shells (the test platform's) give a folder no Paste entry: files on the clipboard
   // must still be pasteable with the mouse.
-  if (shell && ForOneFolder(r) && IsClipboardFormatAvailable(CF_HDROP) &&
+  if (shell && ForOneFolder(r, items.Count()) && IsClipboardFormatAvailable(CF_HDROP) &&
       !HasShellVerb(menu.Main(), *shell.Get(), L"paste"))
     menu.AddPaste();
   menu.AddProgramEntries(r.DriveRoot, r.BookMarks, GetMenuItemCount(menu.Main()) > 0);

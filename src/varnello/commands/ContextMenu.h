@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +73,11 @@ struct ItemMenuRequest {
   const std::vector<std::optional<ListedDetails>>* Details = nullptr;
   // Ids made ahead for listed items; those it holds for an item's name and data are taken.
   const MarkedItemIds* Kept = nullptr;
+  // Instead of Paths and Details: the ids of every marked item, made ahead in the list's
+  // order, for a click on the one at ClickedAt, whose path is ClickedPath.
+  std::shared_ptr<const KeptMarks> Marked;
+  std::uint32_t ClickedAt = 0;
+  const std::wstring* ClickedPath = nullptr;
   bool DriveRoot = false;           // Rename and Duplicate are left out
   bool ForFolder = false;           // one folder named by path, not the list's items
   const std::array<Bookmark, 10>* BookMarks = nullptr;

@@ -65,12 +65,17 @@ void MarkedItemIds::MarksMayHaveChanged(short index) {
   }
   position_ = 0;
   ++pass_;
+  started_ = false;
   folderFixed_ = false;
   unbindable_ = false;  // a folder out of reach may be back
   pending_ = true;
   busyLooks_ = 0;
   timer_.SetInterval(1);
   timer_.SetEnabled(true);
+}
+
+void MarkedItemIds::ListRead(short index) {
+  if (index == index_ || ids_.empty()) MarksMayHaveChanged(index);
 }
 
 SharedPidl MarkedItemIds::Find(std::wstring_view folder, std::wstring_view name,
@@ -87,12 +92,49 @@ bool MarkedItemIds::FindFolder(std::wstring_view folder, Com<IShellFolder>& out)
   return true;
 }
 
+std::shared_ptr<const KeptMarks> MarkedItemIds::TakeMarked(short index, const PaneList& list,
+                                                           const std::wstring& clickedPath,
+                                                           std::uint32_t& clickedAt) {
+  std::uint32_t version = 0;
+  if (!list.MarksVersion(version)) return nullptr;
+  PaneList* live = host_.List(index);
+  if (live != &list) return nullptr;
+  if (index != index_ || !marked_ || markedVersion_ != version) {
+    // What idle time did not make is made now, in one pass over the list's own data.
+    if (index != index_ || !pending_) MarksMayHaveChanged(index);
+    if (live->Reading()) return nullptr;
+    while (!Work(*live, false)) {
+    }
+    EndPass(*live);
+    if (!marked_ || markedVersion_ != version) return nullptr;
+  }
+  // A folder written since its bind (a settings file made in it) may bind otherwise.
+  if (ParentFolderOf(clickedPath) != marked_->Folder ||
+      WrittenAt(marked_->Folder) != parentWritten_)
+    return nullptr;
+  const auto it = ids_.find(NameIn(clickedPath));
+  if (it == ids_.end()) return nullptr;
+  const std::uint32_t at = it->second.Order;
+  if (at >= marked_->Ids.size() || marked_->Ids[at] != it->second.Id.get()) return nullptr;
+  clickedAt = at;
+  return marked_;
+}
+
 bool MarkedItemIds::FixFolder(std::wstring_view folder, HWND owner) {
   folderFixed_ = true;
   // A folder written since its bind may bind otherwise, and its ids with it: all are made anew.
   if (folder != folder_ || (parent_ && WrittenAt(folder_) != parentWritten_)) {
     Forget();
     folder_.assign(folder);
+    for (const auto& b : bound_) {
+      if (b->Folder != folder_) continue;
+      const std::uint64_t written = WrittenAt(folder_);
+      if (written != 0 && written == b->Written) {
+        parent_.Share(b->Parent.Get());
+        parentWritten_ = written;
+      }
+      break;
+    }
   }
   // The bind first, in a slice of its own: it is most of what the menu would wait for.
   return !folder_.empty() && !parent_ && Bind(owner);
@@ -106,7 +148,21 @@ bool MarkedItemIds::Bind(HWND owner) {
   // The menu says why, if the user asks for one.
   unbindable_ = written == 0 || !BindFolder(owner, folder_, parent_, failure);
   parentWritten_ = written;
-  return !unbindable_;
+  if (unbindable_) return false;
+  // Kept for a few folders: the two lists' and the ones they were just at.
+  constexpr size_t kBoundFolders = 4;
+  for (auto it = bound_.begin(); it != bound_.end(); ++it) {
+    if ((*it)->Folder != folder_) continue;
+    bound_.erase(it);
+    break;
+  }
+  if (bound_.size() >= kBoundFolders) bound_.erase(bound_.begin());
+  auto b = std::make_unique<BoundFolder>();
+  b->Folder = folder_;
+  b->Parent.Share(parent_.Get());
+  b->Written = written;
+  bound_.push_back(std::move(b));
+  return true;
 }
 
 void MarkedItemIds::Clear() {
@@ -118,6 +174,8 @@ void MarkedItemIds::Clear() {
 
 void MarkedItemIds::Forget() {
   ids_.clear();
+  order_.clear();
+  marked_.reset();
   bytes_ = 0;
   folder_.clear();
   parent_.Reset();
@@ -145,55 +203,81 @@ void MarkedItemIds::Tick() {
   }
   busyLooks_ = 0;
   if (timer_.Interval() != 1) timer_.SetInterval(1);
-  if (Work(*list)) EndPass();
+  if (Work(*list, true)) EndPass(*list);
 }
 
-bool MarkedItemIds::Work(PaneList& list) {
+bool MarkedItemIds::Work(PaneList& list, bool sliced) {
   const double until = Now() + kSliceSeconds;
   const HWND owner = host_.Owner();
+  if (!started_) {
+    // The marks as the pass finds them: the kept order stands for these only.
+    started_ = true;
+    order_.clear();
+    marked_.reset();
+    whole_ = true;
+    versioned_ = list.MarksVersion(passVersion_);
+    // The map grows once, not step by step with thousands of marked items.
+    const std::int32_t marked = list.MarkedItemCount();
+    if (marked > 0) {
+      ids_.reserve(static_cast<size_t>(marked));
+      order_.reserve(static_cast<size_t>(marked));
+    }
+  }
   const std::wstring* path = nullptr;
   ListedDetails details;
   std::wstring name;
   for (int n = 1;; ++n) {
-    if (n % kItemsPerLook == 0 && (Now() > until || InputWaiting())) return false;
+    if (sliced && n % kItemsPerLook == 0 && (Now() > until || InputWaiting())) return false;
     const std::int32_t at = position_;
     if (!list.NextMarkedItem(position_, path, details)) {
       // Nothing marked: a right click on one item of a listing still wants its folder bound.
       if (folderFixed_ || list.FolderListType() == zenlo::fbFolder) return true;
       const std::wstring shown = list.currentFolder();
-      return !FixFolder(FolderOfListing(shown), owner);
+      return !FixFolder(FolderOfListing(shown), owner) || !sliced;
     }
     const std::wstring_view folder = ParentFolderOf(*path);
     // The first marked item names the folder; a listing's items all lie in it.
-    if (!folderFixed_ && FixFolder(folder, owner)) {
+    if (!folderFixed_ && FixFolder(folder, owner) && sliced) {
       position_ = at;
       return false;
     }
-    if (folder.empty() || folder != folder_ || !Bind(owner)) continue;
+    if (folder.empty() || folder != folder_ || !Bind(owner)) {
+      whole_ = false;
+      continue;
+    }
     name.assign(NameIn(*path));
     auto it = ids_.find(name);
     if (it != ids_.end() && it->second.Details == details) {
       it->second.Pass = pass_;
+      it->second.Order = static_cast<std::uint32_t>(order_.size());
+      order_.push_back(&it->second);
       continue;
     }
     HRESULT failure = S_OK;
     // The same parse the menu makes, from the same data.
     Pidl id;
-    if (!ParseChild(*parent_.Get(), owner, name, known_.For(*path, name, &details), id, failure))
+    if (!ParseChild(*parent_.Get(), owner, name, known_.For(*path, name, &details), id, failure)) {
+      whole_ = false;
       continue;
+    }
     const size_t cost = kEntryOverhead + name.size() * sizeof(wchar_t) + ILGetSize(id.get());
+    const auto order = static_cast<std::uint32_t>(order_.size());
     if (it != ids_.end()) {
       bytes_ -= it->second.Cost;
-      it->second = Entry{details, std::move(id), cost, pass_};
+      it->second = Entry{details, std::move(id), cost, pass_, order};
     } else {
-      if (bytes_ + cost > budget_) continue;  // the menu makes the rest
-      ids_.emplace(name, Entry{details, std::move(id), cost, pass_});
+      if (bytes_ + cost > budget_) {  // the menu makes the rest
+        whole_ = false;
+        continue;
+      }
+      it = ids_.emplace(name, Entry{details, std::move(id), cost, pass_, order}).first;
     }
+    order_.push_back(&it->second);
     bytes_ += cost;
   }
 }
 
-void MarkedItemIds::EndPass() {
+void MarkedItemIds::EndPass(const PaneList& list) {
   // What this pass did not see is no longer marked as it was kept.
   for (auto it = ids_.begin(); it != ids_.end();) {
     if (it->second.Pass == pass_) {
@@ -205,6 +289,25 @@ void MarkedItemIds::EndPass() {
   }
   pending_ = false;
   timer_.SetEnabled(false);
+  // Every marked item kept, and the marks as they were when the pass began: the menu takes
+  // them all in the list's order.
+  std::uint32_t version = 0;
+  marked_.reset();
+  if (whole_ && versioned_ && parent_ && !order_.empty() && list.MarksVersion(version) &&
+      version == passVersion_ && static_cast<std::int32_t>(order_.size()) == list.MarkedItemCount()) {
+    auto kept = std::make_shared<KeptMarks>();
+    kept->Folder = folder_;
+    kept->Parent.Share(parent_.Get());
+    kept->Owners.reserve(order_.size());
+    kept->Ids.reserve(order_.size());
+    for (const Entry* e : order_) {
+      kept->Owners.push_back(e->Id);
+      kept->Ids.push_back(e->Id.get());
+    }
+    marked_ = std::move(kept);
+    markedVersion_ = version;
+  }
+  order_.clear();
 }
 
 }  // namespace varnello

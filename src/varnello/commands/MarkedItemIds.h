@@ -11,15 +11,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "commands/ShellIds.h"
 #include "mainwindow/PaneList.h"
 #include "toolkit/Timer.h"
 
 namespace varnello {
+
+// The ids of every marked item of a list, in the list's order, as they were when the marks
+// last changed: shared by the menu that shows them, so a pass that runs on cannot free them.
+struct KeptMarks {
+  std::wstring Folder;
+  Com<IShellFolder> Parent;
+  std::vector<SharedPidl> Owners;
+  std::vector<LPCITEMIDLIST> Ids;
+};
 
 class MarkedItemIds {
  public:
@@ -44,6 +55,9 @@ class MarkedItemIds {
   // marked items are brought up to date in short slices once the program is idle. Another list
   // than before drops every id kept.
   void MarksMayHaveChanged(short index);
+  // List `index` read a folder: its folder is bound ahead in idle time (a right click on any of
+  // its items needs it), and its marks brought up to date, unless another list's ids are kept.
+  void ListRead(short index);
   // The id kept for `name` in `folder` made from exactly `details`; null when there is none.
   // Only for use in the folder FindFolder gives: an id is the id of that bind.
   SharedPidl Find(std::wstring_view folder, std::wstring_view name,
@@ -51,6 +65,14 @@ class MarkedItemIds {
   // The shell folder kept for `folder`, shared into `out`, while the folder is as it was when
   // it was bound; false (and `out` left) when none is.
   bool FindFolder(std::wstring_view folder, Com<IShellFolder>& out) const;
+  // The ids of every marked item of `list` (list `index`), in its order, while they are all
+  // kept for its marks as they are now: made now for whatever the idle passes did not reach.
+  // Null when some item cannot be taken this way (another folder, the budget, a failed parse).
+  // `clickedAt` receives where the item of `clickedPath` stands among them; null too when it
+  // is not one of them.
+  std::shared_ptr<const KeptMarks> TakeMarked(short index, const PaneList& list,
+                                              const std::wstring& clickedPath,
+                                              std::uint32_t& clickedAt);
   // Work is left for idle time.
   bool Pending() const { return pending_; }
   size_t Count() const { return ids_.size(); }
@@ -64,6 +86,7 @@ class MarkedItemIds {
     SharedPidl Id;
     size_t Cost = 0;
     std::uint32_t Pass = 0;
+    std::uint32_t Order = 0;  // in the pass's order
   };
   struct NameHash {
     using is_transparent = void;
@@ -72,13 +95,13 @@ class MarkedItemIds {
   using Map = std::unordered_map<std::wstring, Entry, NameHash, std::equal_to<>>;
 
   void Tick();
-  // Works through the list's marked items until the slice's time is up or input waits; true
-  // when the pass reached the end.
-  bool Work(PaneList& list);
+  // Works through the list's marked items until the slice's time is up or input waits (with
+  // `sliced`), true when the pass reached the end.
+  bool Work(PaneList& list, bool sliced);
   // Takes `folder` as the pass's folder; true when it was bound just now, which ends the slice.
   bool FixFolder(std::wstring_view folder, HWND owner);
   bool Bind(HWND owner);
-  void EndPass();
+  void EndPass(const PaneList& list);
   void Forget();
 
   Host host_;
@@ -99,6 +122,23 @@ class MarkedItemIds {
   KnownItems known_;
   Map ids_;
   size_t bytes_ = 0;
+  // The pass's marked items in the list's order, and whether each of them was kept; the
+  // list's marks version the pass began with. Made into `marked_` when the pass ends whole.
+  std::vector<Entry*> order_;
+  bool whole_ = true;
+  bool started_ = false;
+  bool versioned_ = false;
+  std::uint32_t passVersion_ = 0;
+  std::shared_ptr<const KeptMarks> marked_;
+  std::uint32_t markedVersion_ = 0;
+  // Folders bound before, kept while they are as they were: a list that goes back to a folder,
+  // or another list's press in between, does not bind it again.
+  struct BoundFolder {
+    std::wstring Folder;
+    Com<IShellFolder> Parent;
+    std::uint64_t Written = 0;
+  };
+  std::vector<std::unique_ptr<BoundFolder>> bound_;
 };
 
 }  // namespace varnello

@@ -14,6 +14,12 @@ bool IsColourWord(const std::wstring& word) {
   return false;
 }
 
+// The entries whose road takes the items' paths; the others act on the list's marks or on
+// the folder clicked.
+bool TakesPaths(const std::wstring& keyword) {
+  return keyword == L"copy" || keyword == L"cut" || keyword == L"paste" || keyword == L"duplicate";
+}
+
 // The folder a paste from the menu goes into: the folder the menu was for, else the folder
 // the first item lies in.
 std::wstring MenuPasteFolder(const CommandItems& items, bool forFolder) {
@@ -63,9 +69,30 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     std::int32_t item = -1;
     list->PreDragCheck(item);
   }
-  const CommandItems items = CollectCommandItems(*list, folderPath, m_.RightClickItemPath);
+  const std::wstring& clicked = m_.RightClickItemPath;
+  CommandItems items;
   MenuChoice choice;
-  if (!items.Paths.empty()) {
+  // A click on one of the marked items: their ids made ahead are shown as they are, and their
+  // paths are only taken when the entry chosen needs them.
+  std::uint32_t clickedAt = 0;
+  std::shared_ptr<const KeptMarks> marked;
+  if (folderPath.empty() && !clicked.empty() && clicked[0] != L'*' && !IsDriveRoot(clicked))
+    marked = kept_.TakeMarked(m_.Options.ClickedPane, *list, clicked, clickedAt);
+  const bool tookKept = marked != nullptr;
+  if (tookKept) {
+    ItemMenuRequest request;
+    request.Owner = m_.Handle();
+    request.ScreenPoint = at;
+    request.Marked = std::move(marked);
+    request.ClickedAt = clickedAt;
+    request.ClickedPath = &clicked;
+    request.BookMarks = &m_.Options.BookMarks;
+    choice = ShowItemContextMenu(request);
+    if (TakesPaths(choice.Keyword)) items = CollectCommandItems(*list, folderPath, clicked);
+  } else {
+    items = CollectCommandItems(*list, folderPath, clicked);
+  }
+  if (!tookKept && !items.Paths.empty()) {
     ItemMenuRequest request;
     request.Owner = m_.Handle();
     request.ScreenPoint = at;

@@ -28,6 +28,7 @@ class RightClickCommands {
   // A gesture on list `index` may have changed its marks: the menu's ids for them are made
   // ahead in idle time.
   void MarksMayHaveChanged(short index) { kept_.MarksMayHaveChanged(index); }
+  void ListRead(short index) { kept_.ListRead(index); }
   const MarkedItemIds& KeptIds() const { return kept_; }
 
  private:

@@ -201,7 +201,26 @@ bool ShellItems::Resolve(HWND owner, const std::vector<std::wstring>& paths,
   return true;
 }
 
+bool ShellItems::ResolveKept(HWND owner, std::shared_ptr<const KeptMarks> kept,
+                             std::uint32_t clickedAt, const std::wstring& clickedPath) {
+  if (!kept || clickedAt >= kept->Ids.size()) return false;
+  Parent.Share(kept->Parent.Get());
+  KnownItems known;
+  const std::wstring name(NameIn(clickedPath));
+  if (!ParseChild(*Parent.Get(), owner, name, known.For(clickedPath, name, nullptr), clicked_,
+                  Failure))
+    return false;
+  const std::vector<LPCITEMIDLIST>& ids = kept->Ids;
+  keptIds_.reserve(ids.size());
+  keptIds_.push_back(clicked_.get());
+  keptIds_.insert(keptIds_.end(), ids.begin(), ids.begin() + clickedAt);
+  keptIds_.insert(keptIds_.end(), ids.begin() + clickedAt + 1, ids.end());
+  kept_ = std::move(kept);
+  return true;
+}
+
 std::vector<LPCITEMIDLIST> ShellItems::Ids() const {
+  if (kept_) return keptIds_;
   std::vector<LPCITEMIDLIST> ids;
   ids.reserve(Children.size());
   for (const auto& c : Children) ids.push_back(c.get());

@@ -7,6 +7,7 @@
 #include <objidl.h>
 #include <shtypes.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,7 @@ bool ParseChild(IShellFolder& folder, HWND owner, const std::wstring& name, IBin
 bool BindFolder(HWND owner, const std::wstring& folder, Com<IShellFolder>& out, HRESULT& failure);
 
 class MarkedItemIds;
+struct KeptMarks;
 
 // The items of a menu as the shell knows them: one parent folder and one child id per item, in
 // the order of the paths, each item parsed in its folder. Items of different folders are not
@@ -116,9 +118,19 @@ class ShellItems {
   bool Resolve(HWND owner, const std::vector<std::wstring>& paths,
                const std::vector<std::optional<ListedDetails>>* details,
                const MarkedItemIds* kept);
+  // Every marked item's id made ahead (`kept`), the item clicked (at `clickedAt`) made anew
+  // from the disk and put first: one read says when it is gone.
+  bool ResolveKept(HWND owner, std::shared_ptr<const KeptMarks> kept, std::uint32_t clickedAt,
+                   const std::wstring& clickedPath);
   std::vector<LPCITEMIDLIST> Ids() const;
+  // The ids in the menu's order.
+  size_t Count() const { return kept_ ? keptIds_.size() : Children.size(); }
 
  private:
+  std::shared_ptr<const KeptMarks> kept_;
+  Pidl clicked_;
+  std::vector<LPCITEMIDLIST> keptIds_;
+
   // Drive roots: each parsed whole and taken from the folder that holds it.
   bool ResolveWhole(HWND owner, IShellFolder& desktop, const std::vector<std::wstring>& paths);
 };

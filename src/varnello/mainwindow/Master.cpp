@@ -232,6 +232,7 @@ void Master::UpdateChildPane(short i) {
   const std::wstring& latest = Panes[i].LastChildFolder;
   listing->currentFolder(latest);
   listing->SetActiveFolder(latest);
+  rightClick_.ListRead(static_cast<short>(i + 100));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -203,6 +203,11 @@ class PaneList {
                               ListedDetails&) const {
     return false;
   }
+  // A number that changes whenever the list's marks change or its marked items move; false
+  // when the list keeps none.
+  virtual bool MarksVersion(std::uint32_t& /*version*/) const { return false; }
+  // The marked items shown; -1 when the list does not count them.
+  virtual std::int32_t MarkedItemCount() const { return -1; }
   // Unmarks what a command must not keep marked (a tree's root, a folder with its ancestors).
   virtual void UnselectForbiddenItems() = 0;
   // As the control's: "all" marks every item, empty toggles, any other text unmarks all.

@@ -142,11 +142,10 @@ class ZenloPaneList final : public PaneList {
   }
   std::vector<std::wstring> MarkedItems() const override {
     std::vector<std::wstring> paths;
+    paths.reserve(static_cast<size_t>(control_->MarkedItemCount()));
     const auto& items = control_->ListItems();
-    const std::int32_t last = std::min(control_->LastShownItem(), control_->ItemCount() - 1);
-    for (std::int32_t i = 0; i <= last && i < static_cast<std::int32_t>(items.size()); ++i)
-      if (items[static_cast<size_t>(i)].Selected == 1)
-        paths.push_back(items[static_cast<size_t>(i)].FullPath);
+    for (std::int32_t i = control_->NextMarkedItem(0); i >= 0; i = control_->NextMarkedItem(i + 1))
+      paths.push_back(items[static_cast<size_t>(i)].FullPath);
     return paths;
   }
   bool Reading() const override { return control_->ReadBusy() || control_->ExpandingFolder(); }
@@ -241,17 +240,21 @@ class ZenloPaneList final : public PaneList {
   bool NextMarkedItem(std::int32_t& position, const std::wstring*& path,
                       ListedDetails& details) const override {
     const auto& items = control_->ListItems();
-    const std::int32_t last = std::min({control_->LastShownItem(), control_->ItemCount() - 1,
-                                        static_cast<std::int32_t>(items.size()) - 1});
-    for (std::int32_t i = std::max(0, position); i <= last; ++i) {
+    for (std::int32_t i = control_->NextMarkedItem(std::max(0, position)); i >= 0;
+         i = control_->NextMarkedItem(i + 1)) {
       const zenlo::TypeListItem& item = items[static_cast<size_t>(i)];
-      if (item.Selected != 1 || !DetailsOf(item, details)) continue;
+      if (!DetailsOf(item, details)) continue;
       position = i + 1;
       path = &item.FullPath;
       return true;
     }
-    position = std::max(position, last + 1);
+    position = std::max(position, ShownItemCount());
     return false;
+  }
+  std::int32_t MarkedItemCount() const override { return control_->MarkedItemCount(); }
+  bool MarksVersion(std::uint32_t& version) const override {
+    version = control_->MarksVersion();
+    return true;
   }
   void UnselectForbiddenItems() override { control_->UnselectForbiddenItems(); }
   void SelectAll(const std::wstring& doAll) override { control_->SelectAll(doAll); }

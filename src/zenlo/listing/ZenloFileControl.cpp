@@ -16,6 +16,7 @@
 #include "listing/model/SubFolderProbe.h"
 #include "listing/view/HeadingStrip.h"
 #include "listing/view/HeadingStripOwner.h"
+#include "listing/model/MarkIndex.h"
 #include "listing/model/Marking.h"
 #include "listing/view/PointerState.h"
 #include "listing/view/ViewState.h"
@@ -36,6 +37,7 @@ ZenloFileControl::ZenloFileControl()
       view_(std::make_unique<ViewState>()),
       pointer_(std::make_unique<PointerState>()),
       marking_(std::make_unique<Marking>()),
+      markIndex_(std::make_unique<MarkIndex>()),
       details_(std::make_unique<ItemDetails>()),
       subFolderProbe_(std::make_unique<SubFolderProbe>()),
       releaser_(std::make_unique<ItemReleaser>()),

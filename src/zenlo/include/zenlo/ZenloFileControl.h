@@ -49,6 +49,7 @@ namespace zenlo {
 
 class CallGuard;
 class Marking;
+class MarkIndex;
 struct PointerState;
 class CallLifetime;
 class ChangeWatch;
@@ -327,6 +328,12 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   std::wstring GetFileSpecs();
   // The next marked path after LastListItem (set it to 0 first), or "end".
   std::wstring GetFileSpecsExternal();
+  // The marked items shown, kept as marks change: none of these walks the items.
+  std::int32_t MarkedItemCount() const;
+  // The first marked item shown at `from` or after it; -1 when there is none.
+  std::int32_t NextMarkedItem(std::int32_t from) const;
+  // Changes whenever a mark changes or marked items move (a read, a sort, a filter).
+  std::uint32_t MarksVersion() const;
 
   // ---- Mouse ----
   void FolderBox_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -707,6 +714,11 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   std::unique_ptr<ViewState> view_;
   std::unique_ptr<PointerState> pointer_;
   std::unique_ptr<Marking> marking_;
+  std::unique_ptr<MarkIndex> markIndex_;
+  // Items were read, sorted or filtered: the index of marks is taken from them again.
+  void MarksMoved();
+  // Sets one item's mark where no marking rule is involved.
+  void SetMarkDirectly(std::int32_t index, bool marked);
   FileOpener fileOpener_;
   std::unique_ptr<SelectorEvents> selectorEvents_;
   ZFCombo* zfCombo1_ = nullptr;

@@ -36,6 +36,11 @@ void ZenloFileControl::ApplyFilterToItems() {
   filterText_ = FilterBoxText();
   std::wstring failure;
   NameFilter filter = NameFilter::FromBoxText(filterText_, failure);
+  // However the passes end, the items they moved carry their marks along.
+  struct MovedMarks {
+    ZenloFileControl& c;
+    ~MovedMarks() { c.MarksMoved(); }
+  } movedMarks{*this};
   int errors = 0;
   if (!failure.empty()) {
     ++errors;
@@ -157,6 +162,7 @@ void ZenloFileControl::ApplyExtensionFilter() {
     filesShown_ = itemCount_ - firstFile;
     lastShownItem_ = itemCount_ - 1;
   }
+  MarksMoved();
   SetCountTexts(false);
   UpdateFolderAndFileSelectionInfo();
   UpdateStatus();

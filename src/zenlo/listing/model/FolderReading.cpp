@@ -3,6 +3,7 @@
 // restart the outermost read, Esc (IsCancelled) ends it with what it has.
 #include <algorithm>
 
+#include "listing/model/MarkIndex.h"
 #include "listing/CallGuard.h"
 #include "listing/model/ChangeWatch.h"
 #include "listing/model/ExpandedFolderList.h"
@@ -717,6 +718,11 @@ void ZenloFileControl::HandOver(ReadCall& call) {
   listItems_.swap(newListItems_);
   asRead_ = true;
   if (listItems_.empty()) listItems_.resize(1);  // the placeholder; ItemCount stays 0
+  // Only marks kept from before the read can be on the new items.
+  if (savedSelectionKeys_.empty())
+    markIndex_->Clear();
+  else
+    markIndex_->Rebuild(listItems_, itemCount_);
   ReleaseItems(std::move(newListItems_));
   newListItems_ = ItemArray();
   // The name keys made during the read serve the sorts below and go with them.

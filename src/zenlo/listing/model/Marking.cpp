@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "listing/model/MarkIndex.h"
 #include "toolkit/Text.h"
 
 namespace zenlo {
@@ -172,6 +173,18 @@ std::wstring Marking::FileSpecs(const ItemArray& items, std::int32_t lastShown,
   return summary;
 }
 
+namespace {
+
+std::wstring SpecOfMarked(const TypeListItem& item, ListType type) {
+  if (item.ItemType != sFolder) return SpecPath(item.FullPath);
+  if (type == fbFile) return {};
+  std::wstring path = SpecPath(item.FullPath);
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
 std::wstring Marking::NextFileSpec(const ItemArray& items, std::int32_t lastShown,
                                    ListType type, std::int32_t& position) {
   const std::int32_t last = LastIndex(items, lastShown);
@@ -179,14 +192,23 @@ std::wstring Marking::NextFileSpec(const ItemArray& items, std::int32_t lastShow
     const TypeListItem& item = items[static_cast<std::size_t>(i)];
     if (!IsMarked(item)) continue;
     position = i + 1;
-    if (item.ItemType != sFolder) return SpecPath(item.FullPath);
-    if (type == fbFile) return {};
-    std::wstring path = SpecPath(item.FullPath);
-    if (!path.empty() && path.back() == L'\\') path.pop_back();
-    return path;
+    return SpecOfMarked(item, type);
   }
   position = last + 1;
   return L"end";
+}
+
+std::wstring Marking::NextFileSpec(const ItemArray& items, const MarkIndex& marks,
+                                   std::int32_t lastShown, ListType type,
+                                   std::int32_t& position) {
+  const std::int32_t last = LastIndex(items, lastShown);
+  const std::int32_t i = marks.Next(position, last);
+  if (i < 0) {
+    position = std::max(position, last + 1);
+    return L"end";
+  }
+  position = i + 1;
+  return SpecOfMarked(items[static_cast<std::size_t>(i)], type);
 }
 
 }  // namespace zenlo

@@ -13,6 +13,8 @@
 
 namespace zenlo {
 
+class MarkIndex;
+
 class Marking {
  public:
   // Told of each mark that changed, to draw (true) or erase (false) it.
@@ -45,6 +47,9 @@ class Marking {
   // The next marked path from `position` on ("end" when none is left); moves `position` past it.
   static std::wstring NextFileSpec(const ItemArray& items, std::int32_t lastShown,
                                    ListType type, std::int32_t& position);
+  // The same, found through the index of marks instead of a walk.
+  static std::wstring NextFileSpec(const ItemArray& items, const MarkIndex& marks,
+                                   std::int32_t lastShown, ListType type, std::int32_t& position);
 
   std::int32_t RangeClears = 0;  // 1: the last single change unmarked
   bool SelectAllState = false;

@@ -99,6 +99,7 @@ void ZenloFileControl::ApplySortOrder() {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
   sorter_->CurrentSortKey.clear();
+  MarksMoved();
 }
 
 void ZenloFileControl::ApplyTreeSortOrder() {
@@ -193,6 +194,7 @@ void ZenloFileControl::MultiSort(std::int32_t& i, std::int32_t& OverallStart,
   } catch (...) {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSort(std::optional<std::int32_t> lngLeft,
@@ -214,6 +216,7 @@ void ZenloFileControl::QuickSort(std::optional<std::int32_t> lngLeft,
   } catch (...) {
     RaiseMessage(tk::MessageWithError(kSortFailed, tk::CurrentError(), L"Error Message: "));
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortSpecial(std::optional<std::int32_t> lngLeft,
@@ -235,6 +238,7 @@ void ZenloFileControl::QuickSortSpecial(std::optional<std::int32_t> lngLeft,
         return CompareTreePaths(a, b, descending);
       },
       false);
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortExt(std::optional<std::int32_t> lngLeft,
@@ -249,6 +253,7 @@ void ZenloFileControl::QuickSortExt(std::optional<std::int32_t> lngLeft,
   } catch (...) {
     RaiseMessage(kSortFailed);
   }
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortArray(std::optional<std::int32_t> lngLeft,

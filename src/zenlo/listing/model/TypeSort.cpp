@@ -36,6 +36,7 @@ void ZenloFileControl::QuickSortType(std::optional<std::int32_t> lngLeft,
   PartitionSortRecords(
       listItems_, left, right, [](const TypeListItem& it) { return std::int64_t{it.ItemType}; },
       CompareNumbers, true, readKeys_->Rows());
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortName(std::optional<std::int32_t> lngLeft,
@@ -53,6 +54,7 @@ void ZenloFileControl::QuickSortName(std::optional<std::int32_t> lngLeft,
         return CompareTreePaths(a, b, descending);
       },
       false);
+  MarksMoved();
 }
 
 void ZenloFileControl::QuickSortFilter(std::optional<std::int32_t> lngLeft,
@@ -66,6 +68,7 @@ void ZenloFileControl::QuickSortFilter(std::optional<std::int32_t> lngLeft,
       listItems_, left, right,
       [](const TypeListItem& it) { return std::int64_t{it.FilterState}; }, CompareNumbers,
       false, readKeys_->Rows());
+  MarksMoved();
 }
 
 }  // namespace zenlo

@@ -2,6 +2,7 @@
 // and the pointer state learns that the last press marked.
 #include <algorithm>
 
+#include "listing/model/MarkIndex.h"
 #include "listing/model/Marking.h"
 #include "listing/view/PointerState.h"
 #include "listing/view/ViewState.h"
@@ -10,6 +11,7 @@
 namespace zenlo {
 
 void ZenloFileControl::MarkChanged(std::int32_t index, bool marked) {
+  markIndex_->Set(index, marked);
   const ViewState& v = *view_;
   // Only rows on screen are drawn; the others show their mark when they are drawn.
   if (v.FirstVisible < 0 || index < v.FirstVisible || index > v.LastVisible) return;
@@ -25,7 +27,7 @@ bool ZenloFileControl::AddArrowToItem(std::int32_t SelectedItem, std::int16_t Fo
   if (SelectedItem < 0 || SelectedItem > lastShownItem_ || SelectedItem >= itemCount_) return false;
   const Marking::Changed changed = [this](std::int32_t i, bool m) { MarkChanged(i, m); };
   if (tree) {
-    listItems_[0].Selected = -1;
+    SetMarkDirectly(0, false);
     EraseSelectionMark(0);
   }
   marking_->SetItem(listItems_, SelectedItem, ForceSelect, changed);
@@ -74,8 +76,26 @@ std::wstring ZenloFileControl::GetFileSpecs() {
 }
 
 std::wstring ZenloFileControl::GetFileSpecsExternal() {
-  return Marking::NextFileSpec(listItems_, std::min(lastShownItem_, itemCount_ - 1),
+  return Marking::NextFileSpec(listItems_, *markIndex_, std::min(lastShownItem_, itemCount_ - 1),
                                ltFolderListType, LastListItem);
+}
+
+std::int32_t ZenloFileControl::MarkedItemCount() const {
+  return markIndex_->CountUpTo(std::min(lastShownItem_, itemCount_ - 1));
+}
+
+std::int32_t ZenloFileControl::NextMarkedItem(std::int32_t from) const {
+  return markIndex_->Next(from, std::min(lastShownItem_, itemCount_ - 1));
+}
+
+std::uint32_t ZenloFileControl::MarksVersion() const { return markIndex_->Version(); }
+
+void ZenloFileControl::MarksMoved() { markIndex_->Moved(listItems_, itemCount_); }
+
+void ZenloFileControl::SetMarkDirectly(std::int32_t index, bool marked) {
+  if (index < 0 || static_cast<std::size_t>(index) >= listItems_.size()) return;
+  listItems_[static_cast<std::size_t>(index)].Selected = marked ? 1 : -1;
+  markIndex_->Set(index, marked);
 }
 
 void ZenloFileControl::ResetStartItem() { pointer_->ShiftRangeStart = -1; }
