@@ -122,7 +122,12 @@ TEST(SplashReset, AQuickTapOfRAsksTheQuestionEarlyMidCycleAndLate) {
         },
         20000))
         << "no reset question after a tap " << tap.when << " in the cycle";
-    ASSERT_TRUE(e2e::ClickButtonOf(question, L"&No"));
+    // No, from the keyboard: the box may still be on its way to its place.
+    ASSERT_TRUE(e2e::WaitForFocusWithin(question, 10000)) << "the question does not hold the keys";
+    e2e::RealKey('N');
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(question) || !IsWindowVisible(question); },
+                               10000))
+        << "N did not answer the question";
     ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window after the question";
     EXPECT_EQ(run.Close(30000), 0);
     e2e::RemoveProgramFolder(folder);
