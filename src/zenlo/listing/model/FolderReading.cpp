@@ -307,6 +307,7 @@ void ZenloFileControl::OutermostSetUp(ReadCall& call) {
     ++details_->ListingRead;
   }
   view_->StatusNotice.clear();
+  view_->ReadStopped = false;
   if (!tree) {
     DCDestroy();
     DCSetup();
@@ -770,6 +771,7 @@ void ZenloFileControl::HandOver(ReadCall& call) {
 
   // Esc cut the read short: an empty or short listing must not pass for the whole folder.
   if (IsCancelled) view_->StatusNotice = kReadStoppedNotice;
+  view_->ReadStopped = IsCancelled;
   ApplyFilterToItems();
   lastReadFolder_ = call.path;
   IsCancelled = false;

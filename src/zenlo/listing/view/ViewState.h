@@ -152,6 +152,8 @@ struct ViewState {
   std::wstring SelectionText;
   // Said in front of the counts until the next read (a folder gone from under the listing).
   std::wstring StatusNotice;
+  // Esc stopped the last read: an empty listing says so rather than that the folder is empty.
+  bool ReadStopped = false;
 
   DragDropState Drag;
 
