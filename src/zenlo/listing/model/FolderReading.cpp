@@ -43,8 +43,6 @@ const wchar_t kChangingText[] =
     L"\r\n\r\n"
     L"Please restart Varnello in a few minutes.";
 
-// The status line's word on a read that Esc stopped; it stays until the next read.
-const wchar_t kReadStoppedNotice[] = L"Reading stopped: the listing is incomplete.";
 
 // Below the network's levels a listing path goes on with a computer's "\\"; without one it
 // names no real folder, and a search would list the current drive's root in its place.
@@ -96,6 +94,8 @@ void ExtensionKeyOf(const std::wstring& name, std::wstring& key) {
 }  // namespace
 
 ReadSeams& TestReadSeams() { return g_seams; }
+
+const wchar_t kReadStoppedNotice[] = L"Reading stopped: the listing is incomplete.";
 
 // One call of the read: what it was asked for and where it rolls back to.
 struct ZenloFileControl::ReadCall {
@@ -307,7 +307,6 @@ void ZenloFileControl::OutermostSetUp(ReadCall& call) {
     ++details_->ListingRead;
   }
   view_->StatusNotice.clear();
-  view_->ReadStopped = false;
   if (!tree) {
     DCDestroy();
     DCSetup();
@@ -771,7 +770,6 @@ void ZenloFileControl::HandOver(ReadCall& call) {
 
   // Esc cut the read short: an empty or short listing must not pass for the whole folder.
   if (IsCancelled) view_->StatusNotice = kReadStoppedNotice;
-  view_->ReadStopped = IsCancelled;
   ApplyFilterToItems();
   lastReadFolder_ = call.path;
   IsCancelled = false;

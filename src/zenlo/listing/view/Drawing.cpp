@@ -76,7 +76,7 @@ void ZenloFileControl::DrawFolderBox() {
       v.FolderBoxRect.Height = v.RowHeight + 30;
       v.EmptyTextShown = true;
       const double x = defaultIndent_;
-      if (v.ReadStopped) {
+      if (v.StatusNotice == kReadStoppedNotice) {
         // What was read shows; with nothing read the listing must not call the folder empty.
         v.FolderBoxToolTip.clear();
         text(L"-- reading stopped: nothing was listed --", x, 30, v.Skin.ListText);
