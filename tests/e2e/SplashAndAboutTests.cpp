@@ -269,7 +269,12 @@ TEST_F(AboutBox, TheAcknowledgementsOpenOnceAndComeForwardOnASecondClick) {
       e2e::RealLeftClick(box.left + 8, (box.top + box.bottom) / 2);
       ASSERT_TRUE(run.WaitUntilIdle(10000));
     }
-    e2e::RealLeftClick(link.x, link.y);
+    // A place on the link that the acknowledgements leave uncovered.
+    POINT at = link;
+    for (at.x = box.left + 18; at.x < box.right - 20; at.x += 4)
+      if (GetAncestor(WindowFromPoint(at), GA_ROOT) == about) break;
+    ASSERT_LT(at.x, box.right - 20) << "the link is covered";
+    e2e::RealLeftClick(at.x, at.y);
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
           const auto w = ShownWindows(run, L"Acknowledgements and Disclaimer");
