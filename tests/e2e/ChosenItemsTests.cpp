@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -423,7 +424,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   for (int step = 0; step < 6 && !found; ++step) {
     HWND box = nullptr;
     ASSERT_TRUE(openBox(spot, box)) << "no box came";
-    HWND text = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    HWND text = FindWindowExW(box, nullptr, L"Static", nullptr);
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(e2e::TextOf(text), L"Please select an item that is not the root folder.");
     const POINT ok = Middle(okOf(box));
@@ -496,6 +497,74 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 5000);
   if (!closed) closeBox();  // the keys still reach it: the run can end
   EXPECT_TRUE(closed) << "the click on OK did not reach the box";
+}
+
+// The program's message box answers Enter with its default button however the user handled it
+// first: a click on its text, Tab, or a click on the main window behind it. Its OK holds the
+// focus as it opens, and its text takes no caret.
+TEST_F(ChosenItemsProgram, TheMessageBoxAnswersEnterWithItsDefaultButton) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto rows = e2e::Places(run.DescribePanes(), 1, L"treerow");
+  ASSERT_TRUE(rows.count(L"C:\\")) << "pane 1's tree does not show its root";
+  const RECT root = rows.at(L"C:\\");
+  const auto boxShown = [&] { return OwnedWindow(run, main, L"Varnello"); };
+  const auto focusOf = [&](HWND box) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+    return info;
+  };
+  const struct {
+    const char* first;
+    std::function<void(HWND box)> act;
+  } rounds[] = {
+      {"nothing", [](HWND) {}},
+      {"a click on the text",
+       [](HWND box) {
+         // The text, whatever control shows it.
+         HWND text = FindWindowExW(box, nullptr, L"Static", nullptr);
+         if (!text) text = FindWindowExW(box, nullptr, L"Edit", nullptr);
+         RECT r{};
+         ASSERT_TRUE(text && GetWindowRect(text, &r)) << "the box shows no text";
+         e2e::RealLeftClick(r.left + 20, r.top + 8);
+       }},
+      {"Tab", [](HWND) { e2e::RealKey(VK_TAB); }},
+      {"a click on the main window",
+       [&](HWND) {
+         RECT r{};
+         GetWindowRect(main, &r);
+         e2e::RealLeftClick(r.left + 40, r.bottom - 10);
+       }},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.first);
+    // A press on the tree's root, then Ctrl+C: "Please select an item that is not the root
+    // folder."
+    e2e::RealLeftClick(root.left + 40, root.top + 4);
+    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    e2e::RealKeyWith(VK_CONTROL, 'C');
+    HWND box = nullptr;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, 10000))
+        << "no box came";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(box, 10000)) << "the box does not hold the keys";
+    HWND ok = FindWindowExW(box, nullptr, L"BUTTON", L"OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return focusOf(box).hwndFocus == ok; }, 5000))
+        << "OK does not hold the focus as the box opens";
+    round.act(box);
+    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    const GUITHREADINFO after = focusOf(box);
+    EXPECT_TRUE(after.hwndCaret == nullptr || !IsChild(box, after.hwndCaret))
+        << "the text took a caret";
+    e2e::RealKey(VK_RETURN);
+    const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
+    if (!closed) {
+      // The box goes with a click on OK, so that the next round opens its own.
+      ASSERT_TRUE(e2e::ClickButtonOf(box, L"OK"));
+      e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
+    }
+    EXPECT_TRUE(closed) << "Enter did not answer the box";
+  }
 }
 
 }  // namespace

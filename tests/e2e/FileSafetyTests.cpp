@@ -258,7 +258,7 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
   e2e::RealKeyWith(VK_CONTROL, 'V');
   HWND box = MessageBoxOf(run, 10000);
   ASSERT_NE(box, nullptr) << "no box named what was left out";
-  const std::wstring said = e2e::TextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
+  const std::wstring said = e2e::TextOf(FindWindowExW(box, nullptr, L"Static", nullptr));
   for (const auto& name : odd)
     EXPECT_NE(said.find(source + L"\\" + name + L" - Its name ends with a dot or a blank"),
               std::wstring::npos)
@@ -299,6 +299,70 @@ TEST_F(FileSafetyProgram, DISABLED_MoveHereIntoTheItemsOwnFolderLeavesItAsItWas)
   EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
   EXPECT_EQ(DialogOf(run, L"Replace...", 0), nullptr) << "the program asked to replace";
   EXPECT_EQ(Folder(source), (std::map<std::wstring, std::string>{{L"stay.txt", "stay"}}));
+}
+
+// A paste of a file and a folder onto names the destination holds asks its question with the
+// whole text in view: the text lies inside the question's window and has the room its lines
+// need in the question's font (Arial 9 pt), the merge sentence and every full stop included.
+TEST_F(FileSafetyProgram, TheCollisionQuestionShowsItsWholeText) {
+  for (const auto& folder : {source, target}) {
+    ASSERT_TRUE(WriteBytes(folder + L"\\clash.txt", "x"));
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\\same name").c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(folder + L"\\same name\\inner.txt", "x"));
+  }
+  struct Tidy {
+    std::wstring a, b;
+    ~Tidy() {
+      for (const auto& f : {a, b}) {
+        DeleteFileW((f + L"\\same name\\inner.txt").c_str());
+        RemoveDirectoryW((f + L"\\same name").c_str());
+      }
+    }
+  } tidy{source, target};
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 2; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
+  e2e::RealKeyWith(VK_CONTROL, 'A');
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 2; }, 5000));
+  ASSERT_TRUE(run.WaitUntilIdle(5000));
+  e2e::EmptyTheClipboard();
+  e2e::RealKeyWith(VK_CONTROL, 'C');
+  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
+  e2e::RealKeyWith(VK_CONTROL, 'V');
+  HWND question = DialogOf(run, L"Replace...", 10000);
+  ASSERT_NE(question, nullptr) << "no question came";
+  ASSERT_TRUE(run.WaitUntilIdle(10000)) << "the question did not settle";
+  HWND label = FindWindowExW(question, nullptr, L"Static", nullptr);
+  ASSERT_NE(label, nullptr);
+  const std::wstring text = e2e::TextOf(label);
+  EXPECT_NE(text.find(L"that have the same names are replaced."), std::wstring::npos)
+      << Narrow(text);
+  RECT client{}, shown{};
+  GetClientRect(question, &client);
+  MapWindowPoints(question, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(label, &shown);
+  EXPECT_TRUE(shown.left >= client.left && shown.right <= client.right &&
+              shown.top >= client.top && shown.bottom <= client.bottom)
+      << "the text runs out of the window: text " << shown.left << "," << shown.top << "-"
+      << shown.right << "," << shown.bottom << ", window " << client.left << "," << client.top
+      << "-" << client.right << "," << client.bottom;
+  HFONT font = CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           0, 0, L"Arial");
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT need{0, 0, shown.right - shown.left, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  EXPECT_LE(need.bottom, shown.bottom - shown.top) << "the text's last lines are cut";
+  ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel"));
+  EXPECT_TRUE(
+      e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; }, 10000));
 }
 
 }  // namespace

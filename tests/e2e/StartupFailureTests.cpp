@@ -29,7 +29,8 @@ BOOL CALLBACK FindBoxText(HWND child, LPARAM lParam) {
   auto* s = reinterpret_cast<BoxSearch*>(lParam);
   wchar_t cls[32] = L"";
   GetClassNameW(child, cls, 32);
-  if (_wcsicmp(cls, L"Edit") != 0) return TRUE;
+  // The box's text: static text, or a scrolling box for a text too long for the screen.
+  if (_wcsicmp(cls, L"Static") != 0 && _wcsicmp(cls, L"Edit") != 0) return TRUE;
   std::wstring text = TextOf(child);
   if (text.rfind(L"An error has occurred", 0) != 0) return TRUE;
   s->text = std::move(text);

@@ -245,19 +245,34 @@ TEST_F(CollisionTest, ALongReportShowsItsReasonInItsBox) {
   bool lastLineInView = false, fitsTheWorkArea = false;
   RECT box{};
   BoxAnswers boxes({[&](varnello::MessageBoxForm& form) {
-    HWND edit = FindWindowExW(form.Handle(), nullptr, L"EDIT", nullptr);
-    const int length = GetWindowTextLengthW(edit);
-    const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length - 1), 0);
-    RECT client{};
-    GetClientRect(edit, &client);
-    TEXTMETRICW tm{};
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    lastLineInView = at != -1 && static_cast<short>(HIWORD(at)) >= 0 &&
-                     static_cast<short>(HIWORD(at)) + tm.tmHeight <= client.bottom;
+    // The text is static text, or a scrolling box when it outgrows the work area.
+    if (HWND text = FindWindowExW(form.Handle(), nullptr, L"STATIC", nullptr)) {
+      RECT client{};
+      GetClientRect(text, &client);
+      const std::wstring shown = form.Text();
+      HDC dc = GetDC(text);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+      RECT need{0, 0, client.right, 0};
+      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &need,
+                DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+      SelectObject(dc, old);
+      ReleaseDC(text, dc);
+      lastLineInView = !shown.empty() && need.bottom <= client.bottom;
+    } else {
+      HWND edit = FindWindowExW(form.Handle(), nullptr, L"EDIT", nullptr);
+      const int length = GetWindowTextLengthW(edit);
+      const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length - 1), 0);
+      RECT client{};
+      GetClientRect(edit, &client);
+      TEXTMETRICW tm{};
+      HDC dc = GetDC(edit);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+      GetTextMetricsW(dc, &tm);
+      SelectObject(dc, old);
+      ReleaseDC(edit, dc);
+      lastLineInView = at != -1 && static_cast<short>(HIWORD(at)) >= 0 &&
+                       static_cast<short>(HIWORD(at)) + tm.tmHeight <= client.bottom;
+    }
     GetWindowRect(form.Handle(), &box);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

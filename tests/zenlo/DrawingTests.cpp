@@ -270,6 +270,75 @@ TEST(Drawing, TheNumberOfHiddenFoldersIsInTheSecondaryColour) {
   EXPECT_EQ(after.shade + after.other, 0);
 }
 
+// Esc during a read: the listing never calls the folder empty. With nothing shown read yet
+// (the entries so far hidden ones, or only folders in a files-only listing) it says the read was
+// stopped; with files read, they show; a whole read of the same folder says it is empty again.
+TEST(Drawing, AReadStoppedByEscNeverCallsTheFolderEmpty) {
+  const std::wstring stopped = L"-- reading stopped: nothing was listed --";
+  const std::wstring empty = L"-- no files or sub-folders in the selected folder --";
+  struct Case {
+    const char* name;
+    ListType type;
+    int hidden;              // hidden files, skipped by the listing: a yield each
+    bool folder;             // a folder
+    int files;               // files the listing shows
+    unsigned long escAt;     // the yield at which Esc arrives
+    bool saysStopped;        // else the rows read show
+  } cases[] = {
+      {"a listing with nothing shown read", fbFileAndFolder, 20, false, 0, 1, true},
+      {"a files-only listing with no file read", fbFile, 20, true, 0, 1, true},
+      {"a listing with files read", fbFileAndFolder, 0, false, 30, 10, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempFolder dir;
+    for (int i = 0; i < k.hidden; ++i) {
+      const std::wstring f = dir.File(L"h" + std::to_wstring(i) + L".txt");
+      ASSERT_TRUE(SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    }
+    if (k.folder) dir.Folder(L"a folder");
+    for (int i = 0; i < k.files; ++i) dir.File(L"f" + std::to_wstring(i) + L".txt");
+    ControlHolder c(k.type);
+    c->LoadSetup();
+    tk::SetYieldHook([&](unsigned long n) {
+      if (n == k.escAt) c->IsCancelled = true;
+    });
+    c->GetFolderContents(dir.Path(), true);
+    tk::SetYieldHook({});
+    // Twice: an empty listing's first pass sizes its box to the text's row.
+    DrawInBox(*c, 9000, 3000);
+    DrawInBox(*c, 9000, 3000);
+    const ZenloFileControl& drawn = *c;
+    const int x = Px(450), bottom = drawn.View().Front.Height();
+    const COLORREF ink = drawn.View().Skin.ListText;
+    if (k.saysStopped) {
+      ASSERT_TRUE(drawn.View().EmptyTextShown);
+      const int end = x + TextPixels(drawn, stopped);
+      EXPECT_GT(InkIn(drawn, x, 0, end, bottom, ink).shade, 50);
+      // Nothing past its end: neither longer text that calls the folder empty is drawn.
+      const Ink after = InkIn(drawn, end + 2, 0, drawn.View().Front.Width(), bottom, ink);
+      EXPECT_EQ(after.shade + after.other, 0) << "the listing calls the folder empty";
+      ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+      DrawInBox(*c, 9000, 3000);
+      DrawInBox(*c, 9000, 3000);
+      if (k.type == fbFileAndFolder) {
+        // Read whole, the folder is empty and the listing says so.
+        const int emptyEnd = x + TextPixels(drawn, empty);
+        EXPECT_GT(InkIn(drawn, emptyEnd - TextPixels(drawn, L"folder --"), 0, emptyEnd, bottom,
+                        ink)
+                      .shade,
+                  10)
+            << "a whole read of an empty folder does not say so";
+      }
+    } else {
+      EXPECT_GT(c->ItemCount(), 0);
+      EXPECT_LT(c->ItemCount(), k.files) << "Esc did not stop the read";
+      EXPECT_FALSE(drawn.View().EmptyTextShown) << "the files read are not shown";
+      EXPECT_GE(drawn.View().LastVisible, 0);
+    }
+  }
+}
+
 TEST(Drawing, AFileInUseIsMarkedOpenWhileItsNameAloneIsMeasured) {
   for (bool inUse : {false, true}) {
     SCOPED_TRACE(inUse ? "in use" : "not in use");

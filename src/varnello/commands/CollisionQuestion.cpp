@@ -14,23 +14,19 @@ constexpr int kFormWidth = 6480, kMargin = 120;
 constexpr int kTextWidth = kFormWidth - 2 * kMargin;
 constexpr int kButtonWidth = 1215, kButtonHeight = 375, kButtonGap = 120;
 
-int ButtonLeft(int fromRight) {
-  return kFormWidth - kButtonGap - (fromRight + 1) * kButtonWidth - fromRight * kButtonGap;
+int ButtonLeft(int formWidth, int fromRight) {
+  return formWidth - kButtonGap - (fromRight + 1) * kButtonWidth - fromRight * kButtonGap;
 }
 
-// The height in twips that `text` takes wrapped in the dialogs' font at `widthTwips`.
-int TextHeightTwips(const std::wstring& text, int widthTwips) {
-  tk::Font font(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
-                            0, 0, 0, L"Arial"));
-  HDC dc = GetDC(nullptr);
-  RECT r{0, 0, tk::TwipsToPixels(widthTwips, tk::TwipsPerPixelX()), 0};
-  {
-    tk::SelectObjectScope f(dc, font.Get());
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-  }
-  ReleaseDC(nullptr, dc);
-  return (r.bottom - r.top + 2) * tk::TwipsPerPixelY();
+// The widest the question may grow: twice its design width, inside the work area.
+int WidestTextPixels(HWND owner) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
+  const int screen = GetMonitorInfoW(monitor, &info) ? info.rcWork.right - info.rcWork.left
+                                                      : GetSystemMetrics(SM_CXSCREEN);
+  const int tpp = tk::TwipsPerPixelX();
+  return std::max(kTextWidth / tpp, std::min(2 * kTextWidth / tpp, screen - 4 * kMargin / tpp - 16));
 }
 
 }  // namespace
@@ -60,18 +56,25 @@ std::wstring CollisionQuestionText(bool move, const std::wstring& destFolder,
 CollisionAnswer CollisionQuestion::Ask(HWND owner, const std::wstring& text) {
   // Keep Both loses nothing, so Enter takes it.
   SetDefaultButton(L"cmdKeepBoth");
-  const int textHeight = std::max(TextHeightTwips(text, kTextWidth), 600);
+  Build(L"Replace...", kFormWidth, 2000);
+  // Sized to its text in its own font, as the message box is: long paths widen it, the rest
+  // wraps, and the whole text shows.
+  const int tx = tk::TwipsPerPixelX(), ty = tk::TwipsPerPixelY();
+  const int textPixels = std::clamp(WidestLine(text) + 1, kTextWidth / tx, WidestTextPixels(owner));
+  const int textWidth = textPixels * tx;
+  const int textHeight = std::max((WrappedHeight(text, textPixels) + 2) * ty, 600);
+  const int formWidth = textWidth + 2 * kMargin;
   const int buttonTop = kMargin + textHeight + 2 * kMargin;
-  Build(L"Replace...", kFormWidth, buttonTop + kButtonHeight + 2 * kMargin);
-  Add(Kind::Label, L"lblQuestion", text, kMargin, kMargin, kTextWidth, textHeight);
+  Resize(formWidth, buttonTop + kButtonHeight + 2 * kMargin);
+  Add(Kind::Label, L"lblQuestion", text, kMargin, kMargin, textWidth, textHeight);
   // Names may hold "&": shown as it is, not as a key mark.
   if (HWND label = Control(L"lblQuestion"))
-    SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_NOPREFIX);
-  Add(Kind::Button, L"cmdReplace", L"&Replace", ButtonLeft(2), buttonTop, kButtonWidth,
+    SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_NOPREFIX | SS_EDITCONTROL);
+  Add(Kind::Button, L"cmdReplace", L"&Replace", ButtonLeft(formWidth, 2), buttonTop, kButtonWidth,
       kButtonHeight);
-  Add(Kind::Button, L"cmdKeepBoth", L"&Keep Both", ButtonLeft(1), buttonTop, kButtonWidth,
-      kButtonHeight);
-  Add(Kind::Button, L"cmdCancel", L"Ca&ncel", ButtonLeft(0), buttonTop, kButtonWidth,
+  Add(Kind::Button, L"cmdKeepBoth", L"&Keep Both", ButtonLeft(formWidth, 1), buttonTop,
+      kButtonWidth, kButtonHeight);
+  Add(Kind::Button, L"cmdCancel", L"Ca&ncel", ButtonLeft(formWidth, 0), buttonTop, kButtonWidth,
       kButtonHeight);
   ShowModal(owner);
   if (Pressed() == L"cmdReplace") return CollisionAnswer::Replace;

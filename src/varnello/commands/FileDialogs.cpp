@@ -19,6 +19,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 int X(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelX()); }
 int Y(int twips) { return tk::TwipsToPixels(twips, tk::TwipsPerPixelY()); }
 
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
 std::wstring WindowText(HWND w) {
   if (!w) return {};
   std::wstring s(static_cast<size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
@@ -40,18 +42,47 @@ FileDialog::FileDialog(std::wstring name, FileVerdicts& verdicts)
 FileDialog::~FileDialog() = default;
 
 void FileDialog::Build(const std::wstring& caption, int widthTwips, int heightTwips) {
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  if (!CreateOwn(nullptr, style, WS_EX_DLGMODALFRAME)) return;
+  if (!CreateOwn(nullptr, kFormStyle, WS_EX_DLGMODALFRAME)) return;
   SetWindowTextW(Handle(), caption.c_str());
-  RECT frame{0, 0, X(widthTwips), Y(heightTwips)};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  Resize(widthTwips, heightTwips);
   font_.Reset(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                           0, 0, L"Arial"));
   lightBlue_.Reset(CreateSolidBrush(kLightBlue));
   white_.Reset(CreateSolidBrush(kWhite));
   face_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+}
+
+void FileDialog::Resize(int widthTwips, int heightTwips) {
+  if (!Handle()) return;
+  RECT frame{0, 0, X(widthTwips), Y(heightTwips)};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, WS_EX_DLGMODALFRAME);
+  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+int FileDialog::WidestLine(const std::wstring& text) const {
+  int widest = 0;
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find(L'\n', at);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    widest = std::max(widest, TextWidth(line));
+    at = end + 1;
+  }
+  return widest;
+}
+
+int FileDialog::WrappedHeight(const std::wstring& text, int widthPx) const {
+  HDC dc = GetDC(Handle());
+  RECT r{0, 0, widthPx, 0};
+  {
+    tk::SelectObjectScope font(dc, font_.Get());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  }
+  ReleaseDC(Handle(), dc);
+  return r.bottom - r.top;
 }
 
 int FileDialog::TextWidth(const std::wstring& text) const {
@@ -95,9 +126,11 @@ void FileDialog::Add(Kind kind, const std::wstring& name, const std::wstring& ca
       style |= WS_TABSTOP | BS_AUTOCHECKBOX;
       break;
   }
-  // A label is never narrower than its text: it would wrap or cut it.
+  // A one-line label is never narrower than its text: it would wrap or cut it. A text of
+  // several lines wraps at the width its dialog measured for it.
   int pixelWidth = X(width);
-  if (kind == Kind::Label) pixelWidth = std::max(pixelWidth, TextWidth(caption) + 1);
+  if (kind == Kind::Label && caption.find(L'\n') == std::wstring::npos)
+    pixelWidth = std::max(pixelWidth, TextWidth(caption) + 1);
   const int id = kFirstControlId + static_cast<int>(items_.size());
   HWND w = CreateWindowExW(ex, cls, caption.c_str(), style, X(left), Y(top), pixelWidth, Y(height),
                            Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,

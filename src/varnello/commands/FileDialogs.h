@@ -61,6 +61,12 @@ class FileDialog : public tk::Window {
            int width, int height);
   // Where the text boxes start: right of the widest of `labels`, at `designLeft` at least.
   int BoxLeft(std::initializer_list<std::wstring> labels, int designLeft) const;
+  // The form's inner size again, once what it shows has been measured.
+  void Resize(int widthTwips, int heightTwips);
+  // Pixels in the dialog's font (after Build): the widest line of `text`, and the height of
+  // `text` wrapped at `widthPx`.
+  int WidestLine(const std::wstring& text) const;
+  int WrappedHeight(const std::wstring& text, int widthPx) const;
   void SetDefaultButton(const std::wstring& control) { defaultButton_ = control; }
   // The control that has the focus when the dialog shows (else the default button).
   void Focus(const std::wstring& control);

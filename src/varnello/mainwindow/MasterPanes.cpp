@@ -251,7 +251,9 @@ void Master::ResizeForm(bool DoSkip) {
   // pass is over and the queue is idle, the lists that were moved with it.
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   // Hiding a focused list left the focus nowhere useful; keys typed now reach the active list.
-  if (txtFocus_) SetFocus(txtFocus_);
+  // Not while the window is hidden: the layout made ahead while the splash plays must not take
+  // the keys from it (a focus given to a hidden window's control activates that window).
+  if (txtFocus_ && IsWindowVisible(txtFocus_)) SetFocus(txtFocus_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,18 +120,31 @@ void MessageBoxForm::CreateChildren(const BoxLayout& layout) {
   const int dy = layout.TextHeight - Y(kTextHeightTwips);
   // c1 first: it has the first tab stop and the focus when the box opens.
   for (int n = 0; n < 4; ++n) {
-    buttons_[n] = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
+    buttons_[n] = CreateWindowExW(0, L"BUTTON", L"",
+                                  WS_CHILD | WS_TABSTOP | (n == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                                   X(kButtonLeft[n]) + dx, Y(kButtonTop) + dy, X(kButtonWidth),
                                   Y(kButtonHeight), Handle(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + n)),
                                   nullptr, nullptr);
     SendMessageW(buttons_[n], WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   }
-  text_ = CreateWindowExW(0, L"EDIT", L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                              ES_AUTOVSCROLL | (layout.Scrolls ? WS_VSCROLL : 0),
-                          X(2100), Y(60), layout.TextWidth, layout.TextHeight, Handle(), nullptr,
-                          nullptr, nullptr);
+  // The text is read, not edited: it takes no focus and no caret, so Enter and Tab stay with
+  // the buttons. Only a text too long for the work area gets a scrolling box, and that one is
+  // still no tab stop.
+  if (layout.Scrolls) {
+    text_ = CreateWindowExW(0, L"EDIT", L"",
+                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                                WS_VSCROLL,
+                            X(2100), Y(60), layout.TextWidth, layout.TextHeight, Handle(),
+                            nullptr, nullptr, nullptr);
+  } else {
+    // Placed as the edit's text would be, inside its margins.
+    text_ = CreateWindowExW(0, L"STATIC", L"",
+                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
+                            X(2100) + kEditSlackX / 2, Y(60) + kEditSlackY / 2,
+                            layout.TextWidth - kEditSlackX, layout.TextHeight - kEditSlackY,
+                            Handle(), nullptr, nullptr, nullptr);
+  }
   SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 }
 
@@ -145,6 +158,7 @@ void MessageBoxForm::SetButtons(long buttons) {
 std::wstring MessageBoxForm::ShowModal(HWND owner, const std::wstring& text, long buttons) {
   answer_.clear();
   done_ = false;
+  lastFocus_ = nullptr;
   if (!CreateOwn(owner, kStyle, kExStyle)) return {};
   SetWindowTextW(Handle(), L"Varnello");
   font_.Reset(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
@@ -233,6 +247,11 @@ void MessageBoxForm::Finish(std::wstring answer) {
   PostMessageW(Handle(), WM_NULL, 0, 0);  // wakes the modal loop
 }
 
+void MessageBoxForm::FocusButton() {
+  HWND to = lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : buttons_[0];
+  if (to) SetFocus(to);
+}
+
 void MessageBoxForm::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(Handle(), &ps);
@@ -288,6 +307,19 @@ LRESULT MessageBoxForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       CloseWithoutAnswer();
+      return 0;
+    case WM_ACTIVATE:
+      // Coming back to the box gives the keys back to the button that had them, c1 at first:
+      // the default handling would hand them to the frame, where Enter answers nothing.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+      } else {
+        FocusButton();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusButton();
       return 0;
     default:
       return Window::OnMessage(msg, wParam, lParam);

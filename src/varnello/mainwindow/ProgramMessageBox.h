@@ -56,9 +56,11 @@ class MessageBoxForm final : public tk::Window {
   void SetButtons(long buttons);
   void Finish(std::wstring answer);
   void OnPaint();
+  void FocusButton();
 
   std::array<HWND, 4> buttons_{};  // c1..c4
   HWND text_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control that held the keys when the box lost them
   tk::Font font_;
   tk::Brush white_;
   bool done_ = false;

@@ -108,12 +108,16 @@ Splash::Splash(SplashHost& host, SplashShared& shared, SettingsLocation places)
 
 Splash::~Splash() {
   timer1_.SetEnabled(false);
-  if (acknow_ && IsWindow(acknow_)) PostMessageW(acknow_, WM_CLOSE, 0, 0);
+  // Closed while the box still stands: the form it owns would otherwise go with the box's
+  // window without its own close.
+  if (acknow_ && IsWindow(acknow_)) SendMessageW(acknow_, WM_CLOSE, 0, 0);
 }
 
-bool Splash::Load() {
+bool Splash::Load(HWND owner) {
   aboutBox_ = shared_.StartupDone;
-  if (!CreateOwn(nullptr, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW)) return false;
+  if (!CreateOwn(aboutBox_ ? owner : nullptr, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN,
+                 aboutBox_ ? 0 : WS_EX_TOOLWINDOW))
+    return false;
   SetWindowTextW(Handle(), L"Varnello");
   // Centred on the screen.
   const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - kWidthPx / 2;
@@ -157,6 +161,13 @@ void Splash::Show() {
   SetForegroundWindow(Handle());
   SetFocus(Handle());
   UpdateWindow(Handle());
+}
+
+void Splash::BringForward() {
+  if (!Handle()) return;
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
+  SetFocus(Handle());
 }
 
 void Splash::start() {
@@ -269,10 +280,16 @@ void Splash::Form_KeyDown(int keyCode) {
 
 void Splash::txtStatus_Click() {
   if (tk::UpperCase(Status()) != tk::UpperCase(kAckCaption)) return;
+  // One window at a time: a second click brings it forward.
+  if (acknow_ && IsWindow(acknow_)) {
+    ShowWindow(acknow_, SW_SHOWNORMAL);
+    SetForegroundWindow(acknow_);
+    return;
+  }
   RECT over{};
   GetWindowRect(Handle(), &over);
   auto* form = new AcknowledgementsForm();
-  if (form->Open(nullptr, over)) {
+  if (form->Open(Handle(), over)) {
     acknow_ = form->Handle();
     acknowShown_ = true;
   } else {
@@ -331,6 +348,11 @@ LRESULT Splash::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCloseId) host_.UnloadSplash();
+      return 0;
+    case WM_CLOSE:
+      // However the About box is closed (Alt+F4 included) it goes the one way, so that About
+      // opens it again; the start-up splash drives start-up and stays until the hand-over.
+      if (aboutBox_) host_.UnloadSplash();
       return 0;
     default:
       return Window::OnMessage(msg, wParam, lParam);

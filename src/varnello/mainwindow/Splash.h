@@ -44,9 +44,12 @@ class Splash final : public tk::Window, public StartupReporter {
   Splash(SplashHost& host, SplashShared& shared, SettingsLocation places);
   ~Splash() override;
 
-  // Form_Load: creates and centres the window, fills its texts and starts the animation.
-  bool Load();
+  // Form_Load: creates and centres the window, fills its texts and starts the animation. The
+  // About box belongs to `owner` (the main window): it stays in front of it.
+  bool Load(HWND owner = nullptr);
   void Show();
+  // Brings the shown box to the front with the keys.
+  void BringForward();
   // (Re)starts the animation from frame 0.
   void start();
   void Timer1_Tick();

@@ -191,9 +191,14 @@ void VarnelloApp::EndProgram() {
 }
 
 void VarnelloApp::ShowAbout() {
-  if (splash_ || !master_) return;
+  if (!master_) return;
+  if (splash_) {
+    // Already open: About brings it forward.
+    if (shared_.StartupDone) splash_->BringForward();
+    return;
+  }
   splash_ = std::make_unique<Splash>(*this, shared_, places_);
-  if (!splash_->Load()) {
+  if (!splash_->Load(master_->Handle())) {
     splash_.reset();
     return;
   }

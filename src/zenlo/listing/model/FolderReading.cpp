@@ -44,8 +44,6 @@ const wchar_t kChangingText[] =
     L"\r\n\r\n"
     L"Please restart Varnello in a few minutes.";
 
-// The status line's word on a read that Esc stopped; it stays until the next read.
-const wchar_t kReadStoppedNotice[] = L"Reading stopped: the listing is incomplete.";
 
 // Below the network's levels a listing path goes on with a computer's "\\"; without one it
 // names no real folder, and a search would list the current drive's root in its place.
@@ -97,6 +95,8 @@ void ExtensionKeyOf(const std::wstring& name, std::wstring& key) {
 }  // namespace
 
 ReadSeams& TestReadSeams() { return g_seams; }
+
+const wchar_t kReadStoppedNotice[] = L"Reading stopped: the listing is incomplete.";
 
 // One call of the read: what it was asked for and where it rolls back to.
 struct ZenloFileControl::ReadCall {

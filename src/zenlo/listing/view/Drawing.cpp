@@ -76,7 +76,11 @@ void ZenloFileControl::DrawFolderBox() {
       v.FolderBoxRect.Height = v.RowHeight + 30;
       v.EmptyTextShown = true;
       const double x = defaultIndent_;
-      if (hidingFolders) {
+      if (v.StatusNotice == kReadStoppedNotice) {
+        // What was read shows; with nothing read the listing must not call the folder empty.
+        v.FolderBoxToolTip.clear();
+        text(L"-- reading stopped: nothing was listed --", x, 30, v.Skin.ListText);
+      } else if (hidingFolders) {
         const std::wstring first = L"-- no files in selected folder, you are hiding  ";
         const std::wstring count = std::to_wstring(foldersShown_);
         text(first, x, 30, v.Skin.ListText);

@@ -399,7 +399,8 @@ void ZenloFileControl::SetFolderFocus(const std::wstring& butt) {
   HWND filter = v.cboFilter.Handle();
   // Typing in the filter box keeps the focus there.
   if (filter && focus && (focus == filter || IsChild(filter, focus))) return;
-  if (!v.FolderBox.Handle()) return;
+  // Hidden, the list cannot take the focus (nor take it from a shown window).
+  if (!v.FolderBox.Handle() || !IsWindowVisible(v.FolderBox.Handle())) return;
   SetFocus(v.FolderBox.Handle());
   if (tk::SameText(butt, L"shift")) ShowCursor(kCurSelectShift);
   if (tk::SameText(butt, L"ctrl")) ShowCursor(kCurSelect);

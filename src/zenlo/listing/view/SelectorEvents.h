@@ -17,7 +17,10 @@ class ZenloFileControl::SelectorEvents final : public ZFComboEvents {
   }
   void Click(std::wstring& strSelect) override { owner_.ZFCombo1_Click(strSelect); }
   void ChangeFocus() override {
-    if (HWND bar = owner_.view_->VScroll1.Handle()) SetFocus(bar);
+    // A list not on the screen cannot take the focus: it would take it from the window the
+    // user is in (the splash, while the program's hidden window is made).
+    HWND bar = owner_.view_->VScroll1.Handle();
+    if (bar && IsWindowVisible(bar)) SetFocus(bar);
   }
   void Message(std::wstring& strMessage) override { owner_.RaiseMessage(strMessage); }
   void MouseLocked(bool& Locked) override {

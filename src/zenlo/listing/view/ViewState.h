@@ -19,6 +19,10 @@
 
 namespace zenlo {
 
+// The status line's word on a read that Esc stopped; it stays until the next read, and an empty
+// listing then says the read was stopped rather than that the folder is empty.
+extern const wchar_t kReadStoppedNotice[];
+
 // A part's place in the control, in twips.
 struct PartRect {
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
@@ -151,7 +155,7 @@ struct ViewState {
   SkinSettings Skin;
   std::wstring SelectionText;
   // Said in front of the counts until the next read (a folder gone from under the listing).
-  std::wstring StatusNotice;
+  std::wstring StatusNotice;  // kReadStoppedNotice after a read Esc stopped
 
   DragDropState Drag;
 
