@@ -168,7 +168,14 @@ bool ZenloFileControl::GetFolderContents(std::wstring FolderPath, bool FirstRunF
   if (!NestCall) {
     netRoot_.reset();
     readBusy_ = false;
-    if (!closing_) WatchStart();
+    // A watch opened before the search has seen every change since: reopening it now would
+    // lose what changed while the read ran.
+    if (!closing_ && watchCoversRead_ && watch_->IsOpen()) {
+      watchCoversRead_ = false;
+      WatchResume();
+    } else if (!closing_) {
+      WatchStart();
+    }
   }
   return completed;
 }
@@ -259,6 +266,7 @@ ZenloFileControl::PassEnd ZenloFileControl::RunPass(ReadCall& call) {
     if (call.firstRun) {
       // A folder that cannot be listed is refused before anything of the listing changes.
       if (IsDirectoryRead(call)) {
+        WatchBeforeRead(ResolveFolderPath(call.path));
         FolderPathVerdict verdict = CheckFolderToRead(call.path, true);
         if (!verdict.Ok) {
           RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
@@ -267,14 +275,17 @@ ZenloFileControl::PassEnd ZenloFileControl::RunPass(ReadCall& call) {
         }
         call.path = verdict.Path;
         call.checkedSearch = std::move(verdict.Search);
-      } else if (ltFolderListType != fbFolder &&
-                 NamesNoNetworkPlace(call.path, call.networkObject)) {
-        RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
-                     PathForMessage(call.path) +
-                     L"\r\n\r\nThe network path names no share of a network computer.");
-        return PassEnd::Ended;
+      } else {
+        WatchBeforeRead(call.path);
+        if (ltFolderListType != fbFolder && NamesNoNetworkPlace(call.path, call.networkObject)) {
+          RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
+                       PathForMessage(call.path) +
+                       L"\r\n\r\nThe network path names no share of a network computer.");
+          return PassEnd::Ended;
+        }
       }
       OutermostSetUp(call);
+      watchCoversRead_ = ltFolderListType != fbFolder;
     } else {
       ++readLevel_;
       call.levelIndent = call.xPrintStart + kIndentStep;
