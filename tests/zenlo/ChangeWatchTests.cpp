@@ -353,6 +353,20 @@ TEST(ChangeWatch, AFileMadeWhileTheFolderIsReadIsListedWithoutAnotherChange) {
   }
 }
 
+// A host stops the watch, has the listing read again and starts the watch when its other
+// work is done, as after a file operation: a file made after that read is still listed.
+TEST(ChangeWatch, AFileMadeAfterAHostsRereadAndBeforeItStartsTheWatchIsListed) {
+  Watched w(zenlo::fbFileAndFolder);
+  ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path(), true));
+  w.c->WatchStop();
+  w.c->RefreshList();
+  ASSERT_EQ(w.c->ItemCount(), 2);
+  w.dir.File(L"late.txt");
+  w.c->WatchStart();
+  EXPECT_TRUE(tk::PumpUntil([&] { return w.c->ItemCount() == 3; }, kChangeNoticedMs))
+      << "items listed: " << w.c->ItemCount();
+}
+
 // ---- The chime ----
 
 class RecordingPlayer final : public zenlo::SoundPlayer {

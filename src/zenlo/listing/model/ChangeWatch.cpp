@@ -36,11 +36,14 @@ std::wstring ListingWatchFolder(const std::wstring& listed) {
 }  // namespace
 
 void ZenloFileControl::WatchStart() {
-  watchCoversRead_ = false;
-  if (ltFolderListType == fbFolder)
+  if (ltFolderListType == fbFolder) {
     watch_->Open(WatchFolder, FILE_NOTIFY_CHANGE_DIR_NAME);
-  else
+  } else if (!watchCoversRead_ || !watch_->IsOpen()) {
+    // A watch opened before the last read's search is kept: what changed since, during a
+    // host's other work after that read included, is still to be seen.
+    watchCoversRead_ = false;
     watch_->Open(ListingWatchFolder(currentFolder_), kListingFilter);
+  }
   WatchResume();
 }
 
@@ -51,6 +54,8 @@ void ZenloFileControl::WatchBeforeRead(const std::wstring& path) {
 }
 
 void ZenloFileControl::WatchStop() {
+  // What changes while stopped is not looked at: the next start opens a fresh watch.
+  watchCoversRead_ = false;
   watch_->Timer1.SetInterval(0);
   watch_->Timer1.SetEnabled(false);
 }

@@ -142,7 +142,9 @@ bool ZenloFileControl::GetFolderContents(std::wstring FolderPath, bool FirstRunF
                                          bool KeepSelected) {
   if (closing_) return false;
   CallGuard guard(*this);
-  WatchStop();
+  // Only the polls pause: a watch opened before a running read's search must stay as it is.
+  watch_->Timer1.SetInterval(0);
+  watch_->Timer1.SetEnabled(false);
   if (!NestCall) {
     if (readBusy_) {
       // Served by the running read: it starts over with this path.
@@ -168,14 +170,8 @@ bool ZenloFileControl::GetFolderContents(std::wstring FolderPath, bool FirstRunF
   if (!NestCall) {
     netRoot_.reset();
     readBusy_ = false;
-    // A watch opened before the search has seen every change since: reopening it now would
-    // lose what changed while the read ran.
-    if (!closing_ && watchCoversRead_ && watch_->IsOpen()) {
-      watchCoversRead_ = false;
-      WatchResume();
-    } else if (!closing_) {
-      WatchStart();
-    }
+    // A watch opened before the search is kept: it has seen what changed while the read ran.
+    if (!closing_) WatchStart();
   }
   return completed;
 }
