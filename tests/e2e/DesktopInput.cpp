@@ -1,4 +1,5 @@
 #include "DesktopInput.h"
+#include "Patience.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -146,13 +147,13 @@ void RealDrag(POINT from, POINT to, bool holdShift) {
       POINT at{};
       GetCursorPos(&at);
       if (HWND w = WindowFromPoint(at))
-        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
+        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, e2e::kPatience, nullptr);
     }
   });
 }
 
 void RealDrag(POINT from, POINT to, bool holdShift, const ProgramRun& run) {
-  Drag(from, to, holdShift, [&run] { run.WaitUntilIdle(10000); });
+  Drag(from, to, holdShift, [&run] { run.WaitUntilIdle(e2e::kPatience); });
 }
 
 void RealWheel(int notches) {

@@ -1,4 +1,5 @@
 #include "PaneRows.h"
+#include "Patience.h"
 
 #include <shlobj.h>
 
@@ -94,7 +95,7 @@ HWND ProgramWindow(const ProgramRun& run, const std::wstring& caption, DWORD tim
 std::wstring TextOf(HWND control) {
   wchar_t text[8192] = L"";
   DWORD_PTR got = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, e2e::kPatience,
                       &got);
   return text;
 }
@@ -102,7 +103,7 @@ std::wstring TextOf(HWND control) {
 bool ClickButtonOf(HWND window, const std::wstring& caption) {
   HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
   // A box just shown may not take clicks yet: it takes them once it holds the focus.
-  WaitForFocusWithin(window, 5000);
+  WaitForFocusWithin(window, e2e::kPatience);
   RECT r{};
   if (!button || !GetWindowRect(button, &r)) return false;
   RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);

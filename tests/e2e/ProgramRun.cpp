@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ProgramRun.h"
 
 #include "StateReport.h"
@@ -187,7 +188,7 @@ std::vector<std::wstring> ProgramRun::DescribePanes() const {
   DWORD_PTR result = 0;
   const bool answered =
       SendMessageTimeoutW(report, WM_COPYDATA, reinterpret_cast<WPARAM>(reader),
-                          reinterpret_cast<LPARAM>(&request), SMTO_NORMAL, 10000, &result) &&
+                          reinterpret_cast<LPARAM>(&request), SMTO_NORMAL, e2e::kPatience, &result) &&
       result;
   DestroyWindow(reader);
   if (!answered) return {};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -72,7 +73,7 @@ HWND OpenChooser(const e2e::ProgramRun& run) {
   RECT button{};
   if (!e2e::ReportRect(run.DescribePanes(), L"button", L"choosecolors", button)) return nullptr;
   e2e::RealLeftClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-  return WaitForShown(run.ProcessId(), L"Skin Chooser...", nullptr, 15000);
+  return WaitForShown(run.ProcessId(), L"Skin Chooser...", nullptr, e2e::kPatience);
 }
 
 // How the user closes the chooser.
@@ -104,20 +105,20 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
     ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
-    ASSERT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     HWND chooser = OpenChooser(run);
     ASSERT_NE(chooser, nullptr) << "the chooser did not open";
     if (GetParam().openedBefore) {
       // Unchanged, it closes without a question.
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       CloseChooser(chooser, GetParam().how);
       ASSERT_TRUE(e2e::WaitUntil(
-          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, 10000));
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, e2e::kPatience));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       chooser = OpenChooser(run);
       ASSERT_NE(chooser, nullptr) << "the chooser did not open again";
     }
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     const POINT from = Swatch(chooser, kProgramBackgroundTop);
     const POINT to = Swatch(chooser, kListBackgroundTop);
     const COLORREF picked = ScreenPixel(from), original = ScreenPixel(to);
@@ -129,36 +130,36 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
       POINT dots{(135 + 120 + 690 + 375 / 2) / t, (420 + kListBackgroundTop + 345 / 2) / t};
       ClientToScreen(chooser, &dots);
       Click(dots);
-      HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, 15000);
+      HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, e2e::kPatience);
       ASSERT_NE(dialog, nullptr) << "the colour dialog did not open";
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       Click(Centre(GetDlgItem(dialog, 706)));  // red
       e2e::RealKey(VK_HOME);
       e2e::RealKeyWith(VK_SHIFT, VK_END);
       e2e::RealText(GetRValue(original) > 128 ? L"7" : L"250");
       e2e::RealKey(VK_TAB);
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       Click(Centre(FindWindowExW(dialog, nullptr, L"BUTTON", L"OK")));
-      EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(to), original); }, 10000))
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(to), original); }, e2e::kPatience))
           << "the swatch did not take the colour";
     } else {
       // Two clicks copy one swatch's colour onto the other.
       Click(from);
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       Click(to);
-      EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
+      EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, e2e::kPatience))
           << "the swatch did not take the colour";
     }
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
 
     CloseChooser(chooser, GetParam().how);
-    HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, 15000);
+    HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, e2e::kPatience);
     ASSERT_NE(box, nullptr) << "no question about the unsaved edits";
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"No")));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, e2e::kPatience));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); },
-                               10000))
+                               e2e::kPatience))
         << "the chooser stayed open";
 
     // Opened again, the chooser shows the skin's own colour: the edit was dropped.
@@ -166,9 +167,9 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
       chooser = OpenChooser(run);
       ASSERT_NE(chooser, nullptr);
       EXPECT_TRUE(e2e::WaitUntil(
-          [&] { return Near(ScreenPixel(Swatch(chooser, kListBackgroundTop)), original); }, 10000));
+          [&] { return Near(ScreenPixel(Swatch(chooser, kListBackgroundTop)), original); }, e2e::kPatience));
     }
-    EXPECT_EQ(run.Close(30000), 0);
+    EXPECT_EQ(run.Close(e2e::kPatience), 0);
   }
   e2e::RemoveProgramFolder(folder);
 }

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "StateReport.h"
 
 #include <commctrl.h>
@@ -189,7 +190,7 @@ LRESULT CALLBACK StateReportWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPA
   // Not "abort if hung": the asker waits inside its own send and may not have read its queue
   // for a while.
   return SendMessageTimeoutW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd),
-                             reinterpret_cast<LPARAM>(&answer), SMTO_NORMAL, 10000,
+                             reinterpret_cast<LPARAM>(&answer), SMTO_NORMAL, e2e::kPatience,
                              &result) && result
              ? TRUE
              : FALSE;
