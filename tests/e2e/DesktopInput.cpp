@@ -68,6 +68,19 @@ std::vector<RECT> ListToolbars(HWND main) {
 
 void RealLeftClick(int x, int y) { RealClick(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
 
+void RealDoubleClick(int x, int y) {
+  SetCursorPos(x, y);
+  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
+  // Both clicks in one go: a busy machine may hold this thread back between two calls for
+  // longer than the double-click time, and the program would hear two single clicks.
+  INPUT in[4]{};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dwFlags = in[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, in, sizeof(INPUT));
+  lastClick = GetTickCount();
+}
+
 void RealRightClick(int x, int y) { RealClick(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 void RealKey(WORD key) {

@@ -33,6 +33,7 @@ HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs);
 // Moves the pointer to (x, y) as the mouse would.
 void RealMove(int x, int y);
 void RealLeftClick(int x, int y);
+void RealDoubleClick(int x, int y);
 void RealRightClick(int x, int y);
 void RealKey(WORD key);
 // The key pressed while `modifier` (VK_SHIFT, VK_CONTROL) is held.

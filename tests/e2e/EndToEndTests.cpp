@@ -234,7 +234,7 @@ class TwoPaneProgram : public ::testing::Test {
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
     // The second pane's lists are laid out after the window shows; a loaded machine takes longer.
-    for (int waited = 0; waited < e2e::kPatience; waited += 100) {
+    for (DWORD waited = 0; waited < e2e::kPatience; waited += 100) {
       listings = ListingToolbars(main);
       if (listings.size() == 2u) break;
       Sleep(100);
@@ -546,10 +546,7 @@ TEST_F(FileOperationsProgram, ShiftDeleteAnsweredDeleteRemovesTheFileForGood) {
 
 std::vector<std::wstring> Tagged(const std::vector<std::wstring>& report, const std::wstring& tag);
 
-void RealDoubleClick(const RECT& r) {
-  e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
-  e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
-}
+void RealDoubleClick(const RECT& r) { e2e::RealDoubleClick(r.left + 60, (r.top + r.bottom) / 2); }
 
 TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingCopiesThemThere) {
   ASSERT_NO_FATAL_FAILURE(Start());

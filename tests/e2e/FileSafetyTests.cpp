@@ -113,8 +113,7 @@ class FileSafetyProgram : public ::testing::Test {
             << "pane " << pane << " does not show " << Narrow(folder);
         // The upper part of the row: the report places rows a few pixels lower than the
         // listing's hit test does.
-        e2e::RealLeftClick(row.left + 60, row.top + 3);
-        e2e::RealLeftClick(row.left + 60, row.top + 3);
+        e2e::RealDoubleClick(row.left + 60, row.top + 3);
         e2e::WaitUntil([&] { return Shows(pane, folder); }, e2e::kPatience);
       }
       ASSERT_TRUE(Shows(pane, folder)) << "pane " << pane << "'s listing did not open "

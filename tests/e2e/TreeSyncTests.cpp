@@ -22,10 +22,7 @@ namespace {
 
 void ClickRow(const RECT& r) { e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2); }
 
-void DoubleClickRow(const RECT& r) {
-  ClickRow(r);
-  ClickRow(r);
-}
+void DoubleClickRow(const RECT& r) { e2e::RealDoubleClick(r.left + 60, (r.top + r.bottom) / 2); }
 
 // Puts `file` on the clipboard to be copied, as another program's Copy does.
 bool ClipboardHolds(const std::wstring& file) {
