@@ -14,25 +14,30 @@ namespace {
 // the second half of a double click.
 DWORD lastClick = 0;
 
-void RealClick(int x, int y, DWORD down, DWORD up) {
-  lastClick = GetTickCount();
-  SetCursorPos(x, y);
-  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = down;
-  in[1].mi.dwFlags = up;
-  SendInput(2, in, sizeof(INPUT));
-}
-
-// A real move, as a mouse makes it: the program hears it as such.
-void MoveTo(LONG x, LONG y) {
+// A mouse input at screen place (x, y): each press and release says where it happens.
+INPUT MouseAt(LONG x, LONG y, DWORD flags) {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in{};
   in.type = INPUT_MOUSE;
   in.mi.dx = static_cast<LONG>((x * 65535 + w / 2) / (w - 1));
   in.mi.dy = static_cast<LONG>((y * 65535 + h / 2) / (h - 1));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+// The buttons go in at (x, y) itself, not wherever the pointer is: on a busy display the
+// pointer may be put back for a while to a place it had before.
+void RealClick(int x, int y, DWORD down, DWORD up) {
+  lastClick = GetTickCount();
+  SetCursorPos(x, y);
+  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
+  INPUT in[2] = {MouseAt(x, y, down), MouseAt(x, y, up)};
+  SendInput(2, in, sizeof(INPUT));
+}
+
+// A real move, as a mouse makes it: the program hears it as such.
+void MoveTo(LONG x, LONG y) {
+  INPUT in = MouseAt(x, y, 0);
   SendInput(1, &in, sizeof(INPUT));
 }
 
@@ -73,10 +78,8 @@ void RealDoubleClick(int x, int y) {
   Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
   // Both clicks in one go: a busy machine may hold this thread back between two calls for
   // longer than the double-click time, and the program would hear two single clicks.
-  INPUT in[4]{};
-  for (INPUT& i : in) i.type = INPUT_MOUSE;
-  in[0].mi.dwFlags = in[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  INPUT in[4] = {MouseAt(x, y, MOUSEEVENTF_LEFTDOWN), MouseAt(x, y, MOUSEEVENTF_LEFTUP),
+                 MouseAt(x, y, MOUSEEVENTF_LEFTDOWN), MouseAt(x, y, MOUSEEVENTF_LEFTUP)};
   SendInput(4, in, sizeof(INPUT));
   lastClick = GetTickCount();
 }
