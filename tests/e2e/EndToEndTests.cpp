@@ -488,7 +488,7 @@ TEST_F(FileOperationsProgram, DISABLED_AShiftDragAsksCopyOrMoveAndMoveMovesTheFi
   HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the drop "
                              << (e2e::Exists(In(one)) ? "copied" : "did nothing");
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here", run)) << "no button";
   EXPECT_TRUE(e2e::WaitUntil(
       [&] { return e2e::FileBytes(In(two)) == textTwo && e2e::FileBytes(two) == "<missing>"; },
       e2e::kPatience));
@@ -538,7 +538,7 @@ TEST_F(FileOperationsProgram, ShiftDeleteAnsweredDeleteRemovesTheFileForGood) {
   HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
   EXPECT_NE(FindWindowExW(dialog, nullptr, L"STATIC", L"Permanently Delete?"), nullptr);
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete", run)) << "no button";
   EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(one); }, e2e::kPatience));
   EXPECT_TRUE(e2e::Exists(two));
   EXPECT_TRUE(e2e::WaitUntil([&] { return !Listed(run.DescribePanes(), 0, one); }, e2e::kPatience));

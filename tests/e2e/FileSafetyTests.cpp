@@ -223,7 +223,7 @@ TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswe
     const std::wstring asked = text ? e2e::TextOf(text) : L"";
     EXPECT_NE(asked.find(L"\"clash.txt\""), std::wstring::npos) << Narrow(asked);
     EXPECT_EQ(Bytes(there), "old " + round) << "replaced before the answer";
-    ASSERT_TRUE(e2e::ClickButtonOf(question, r.button)) << "no button " << Narrow(r.button);
+    ASSERT_TRUE(e2e::ClickButtonOf(question, r.button, run)) << "no button " << Narrow(r.button);
     EXPECT_TRUE(e2e::WaitUntil(
         [&] { return Folder(target) == r.target && Folder(source) == r.source; }, e2e::kPatience))
         << "source holds " << Folder(source).size() << ", target " << Folder(target).size();
@@ -292,7 +292,7 @@ TEST_F(FileSafetyProgram, DISABLED_MoveHereIntoTheItemsOwnFolderLeavesItAsItWas)
   HWND dialog = DialogOf(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the folder holds "
                              << Folder(source).size() << " files";
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button " << Narrow(L"&Move Here");
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here", run)) << "no button " << Narrow(L"&Move Here");
   EXPECT_TRUE(
       e2e::WaitUntil([&] { return DialogOf(run, L"File Operation...", 0) == nullptr; }, e2e::kPatience));
   EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));

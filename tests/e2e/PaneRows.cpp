@@ -100,13 +100,18 @@ std::wstring TextOf(HWND control) {
   return text;
 }
 
-bool ClickButtonOf(HWND window, const std::wstring& caption) {
+bool ClickButtonOf(HWND window, const std::wstring& caption, const ProgramRun& run) {
   HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
+  if (!button) return false;
   // A box just shown may not take clicks yet: it takes them once it holds the focus.
   WaitForFocusWithin(window, e2e::kPatience);
-  RECT r{};
-  if (!button || !GetWindowRect(button, &r)) return false;
-  RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT r{};
+    if (!GetWindowRect(button, &r)) break;  // the box is gone
+    RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    run.WaitUntilIdle(e2e::kPatience);
+    if (!IsWindow(window) || !IsWindowVisible(window)) break;
+  }
   return true;
 }
 

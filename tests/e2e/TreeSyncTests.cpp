@@ -190,7 +190,7 @@ TEST_F(TreeSync, ShiftDeleteOfAFolderThatIsNotTheTreesActiveOneRemovesItFromTheT
   e2e::RealKeyWith(VK_SHIFT, VK_DELETE);
   HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete", run)) << "no button";
   ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(doomed); }, e2e::kPatience))
       << "the folder was not deleted";
 
