@@ -2,6 +2,7 @@
 #include "Patience.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 
 #include "ProgramRun.h"
@@ -44,6 +45,23 @@ void MoveTo(LONG x, LONG y) {
 }  // namespace
 
 void RealMove(int x, int y) { MoveTo(x, y); }
+
+void ParkPointerForPlacement() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+bool WaitForPlacedWindow(HWND window, DWORD timeoutMs) {
+  const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  // The manager's frame border keeps the window a pixel or two off the screen's edges.
+  constexpr LONG kSlack = 3;
+  return WaitUntil(
+      [&] {
+        RECT r{};
+        return GetWindowRect(window, &r) && !IsZoomed(window) && !IsIconic(window) &&
+               std::abs(r.right - w) <= kSlack && std::abs(r.bottom - h) <= kSlack;
+      },
+      timeoutMs);
+}
 
 std::vector<RECT> ListToolbars(HWND main) {
   struct Found {

@@ -27,6 +27,16 @@ std::vector<RECT> ListToolbars(HWND main);
 bool ReportRect(const std::vector<std::wstring>& report, const std::wstring& tag,
                 const std::wstring& name, RECT& r);
 
+// This display's window manager (evilwm) moves every newly mapped window itself, some time
+// after the program showed it, in proportion to where the pointer is: with the pointer parked in
+// the bottom right corner it moves the window into that corner, and a maximised one comes back
+// at its normal size. A test that moves, sizes or minimises a window first waits for that
+// move, or the manager's late move undoes what the test did.
+void ParkPointerForPlacement();
+// Waits until the window manager has placed `window` after ParkPointerForPlacement; false
+// after `timeoutMs`.
+bool WaitForPlacedWindow(HWND window, DWORD timeoutMs);
+
 // The first visible window of class `className` of this process; null after `timeoutMs`.
 HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs);
 

@@ -96,8 +96,18 @@ class SettingsRestart : public testing::Test {
   }
 
   HWND Start(e2e::ProgramRun& run) {
+    e2e::ParkPointerForPlacement();
     if (!run.Start(folder_)) return nullptr;
-    return run.WaitForMainWindow(60000);
+    return run.WaitForMainWindow(e2e::kPatience);
+  }
+  // Started, and placed by the window manager: what the test does to the window next stays.
+  HWND StartPlaced(e2e::ProgramRun& run) {
+    HWND main = Start(run);
+    if (main && !e2e::WaitForPlacedWindow(main, e2e::kPatience)) {
+      ADD_FAILURE() << "the window manager did not place the main window";
+      return nullptr;
+    }
+    return main;
   }
   std::string Settings() const { return ReadBytes(folder_ + L"\\user.usr"); }
   std::wstring folder_;
@@ -147,6 +157,7 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     ASSERT_NE(main, nullptr);
     RECT r = NormalRect(main);
     EXPECT_EQ(Describe(r), "120,100 600x440");
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(main, e2e::kPatience)) << "the window was not placed";
     // Pane 3 opens on the folder the file names for it, not on its drive's root.
     EXPECT_EQ(PaneFolder(PaneReport(ReportOnceShown(run, {0, 2}), 2)), L"C:\\windows\\");
     // The user chooses the odd folder in pane 1's tree: a press on its row, found from the top.
@@ -206,6 +217,14 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     const std::vector<std::wstring> report = ReportOnceShown(run, {0, 2});
     EXPECT_EQ(PaneReport(report, 0), pane0);
     EXPECT_EQ(PaneReport(report, 2), pane2);
+    // Put back where the manager's placement took it from, so that the file compared below
+    // holds the place the program came back at.
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(main, e2e::kPatience)) << "the window was not placed";
+    SetWindowPos(main, nullptr, moved.left, moved.top, moved.right - moved.left,
+                 moved.bottom - moved.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return Describe(NormalRect(main)) == Describe(moved); }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     ASSERT_EQ(run.Close(e2e::kPatience), 0);
   }
   EXPECT_EQ(Settings(), first);
@@ -217,7 +236,7 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
     RECT restored{};
     {
       e2e::ProgramRun run;
-      HWND main = Start(run);
+      HWND main = StartPlaced(run);
       ASSERT_NE(main, nullptr);
       ShowWindow(main, SW_RESTORE);  // the previous round may have left it maximised
       EXPECT_TRUE(e2e::WaitUntil([&] { return !IsZoomed(main) && !IsIconic(main); }, e2e::kPatience));
@@ -227,10 +246,16 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
       EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       restored = NormalRect(main);
       EXPECT_EQ(Describe(restored), "90,70 640x480");
-      ShowWindow(main, state);
-      EXPECT_TRUE(e2e::WaitUntil(
-          [&] { return state == SW_MAXIMIZE ? IsZoomed(main) != FALSE : IsIconic(main) != FALSE; },
-          e2e::kPatience));
+      // The window manager carries the state out, and on a busy display it has left a request
+      // undone: the test asks again, as a user would click again, until the state shows.
+      bool shown = false;
+      for (int ask = 0; ask < 4 && !shown; ++ask) {
+        ShowWindow(main, state);
+        shown = e2e::WaitUntil(
+            [&] { return state == SW_MAXIMIZE ? IsZoomed(main) != FALSE : IsIconic(main) != FALSE; },
+            e2e::kPatience / 4);
+      }
+      EXPECT_TRUE(shown);
       EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       ASSERT_EQ(run.Close(e2e::kPatience), 0);
     }
@@ -263,7 +288,7 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
 TEST_F(SettingsRestart, TheSettingsAreSavedWhenTheSessionEnds) {
   {
     e2e::ProgramRun run;
-    HWND main = Start(run);
+    HWND main = StartPlaced(run);
     ASSERT_NE(main, nullptr);
     SetWindowPos(main, nullptr, 30, 20, 660, 500, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "30,20 660x500"; }, e2e::kPatience));
