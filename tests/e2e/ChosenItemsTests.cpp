@@ -79,7 +79,7 @@ class ChosenItemsProgram : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    main = run.WaitForMainWindow(60000);
+    main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
     ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0); }, e2e::kPatience))

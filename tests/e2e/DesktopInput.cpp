@@ -1,10 +1,10 @@
 #include "DesktopInput.h"
-#include "Patience.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace e2e {
@@ -48,6 +48,14 @@ void RealMove(int x, int y) { MoveTo(x, y); }
 
 void ParkPointerForPlacement() {
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+HWND WaitForPlacedMainWindow(const ProgramRun& run, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  HWND main = run.WaitForMainWindow(timeoutMs);
+  const DWORD spent = GetTickCount() - start;
+  if (!main || spent >= timeoutMs || !WaitForPlacedWindow(main, timeoutMs - spent)) return nullptr;
+  return main;
 }
 
 bool WaitForPlacedWindow(HWND window, DWORD timeoutMs) {

@@ -36,6 +36,9 @@ void ParkPointerForPlacement();
 // Waits until the window manager has placed `window` after ParkPointerForPlacement; false
 // after `timeoutMs`.
 bool WaitForPlacedWindow(HWND window, DWORD timeoutMs);
+// The run's main window once the window manager has placed it (every run starts with the
+// pointer parked); null after `timeoutMs`.
+HWND WaitForPlacedMainWindow(const ProgramRun& run, DWORD timeoutMs);
 
 // The first visible window of class `className` of this process; null after `timeoutMs`.
 HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs);

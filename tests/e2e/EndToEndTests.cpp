@@ -230,7 +230,7 @@ class TwoPaneProgram : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    HWND main = run.WaitForMainWindow(60000);
+    HWND main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
     // The second pane's lists are laid out after the window shows; a loaded machine takes longer.

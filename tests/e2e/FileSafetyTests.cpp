@@ -101,7 +101,7 @@ class FileSafetyProgram : public ::testing::Test {
     programFolder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(programFolder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(programFolder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
     started = true;
     for (short pane : {short{0}, short{1}}) {
       const std::wstring folder = pane == 0 ? source : target;

@@ -66,7 +66,7 @@ class ProgramWindows : public ::testing::Test {
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     run.ShowTips = tips;
     ASSERT_TRUE(run.Start(folder));
-    main = run.WaitForMainWindow(60000);
+    main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
   }

@@ -1,5 +1,4 @@
 #include "PaneRows.h"
-#include "Patience.h"
 
 #include <shlobj.h>
 
@@ -7,6 +6,7 @@
 #include <cwchar>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace e2e {

@@ -1,6 +1,7 @@
-#include "Patience.h"
 #include "ProgramRun.h"
 
+#include "DesktopInput.h"
+#include "Patience.h"
 #include "StateReport.h"
 
 namespace e2e {
@@ -125,6 +126,8 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::Start(const std::wstring& folder) {
+  // Where the window manager will put the main window follows from the pointer's place.
+  ParkPointerForPlacement();
   const std::wstring options = std::wstring(L"Software\\") + varnello::kReportingStoreName + L"\\Options";
   const wchar_t* show = ShowTips ? L"1" : L"0";
   RegSetKeyValueW(HKEY_CURRENT_USER, options.c_str(), L"Show Tips at Startup", REG_SZ, show,

@@ -101,7 +101,7 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
   folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
   ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
   ASSERT_TRUE(run.Start(folder));
-  ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+  ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
   started = true;
   // The second pane is laid out after the window shows: the rows stand still once both panes'
   // lists are there and the program going idle moved none of them.

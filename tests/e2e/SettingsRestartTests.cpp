@@ -96,7 +96,6 @@ class SettingsRestart : public testing::Test {
   }
 
   HWND Start(e2e::ProgramRun& run) {
-    e2e::ParkPointerForPlacement();
     if (!run.Start(folder_)) return nullptr;
     return run.WaitForMainWindow(e2e::kPatience);
   }

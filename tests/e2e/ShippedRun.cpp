@@ -1,5 +1,5 @@
-#include "Patience.h"
 #include "ShippedRun.h"
+#include "Patience.h"
 
 namespace e2e {
 

@@ -69,7 +69,7 @@ TEST(SkinButton, GrasshopperShowsItsColoursAndComesBackAfterARestart) {
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
     // The default skin first, once painted: not the colours looked for.
     ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     const Seen before = WaitForColours(run, 0);
@@ -91,7 +91,7 @@ TEST(SkinButton, GrasshopperShowsItsColoursAndComesBackAfterARestart) {
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
     const Seen again = WaitForColours(run, e2e::kPatience);
     EXPECT_TRUE(Near(again.title, kActiveTitle)) << Hex(again.title);
     EXPECT_TRUE(Near(again.path, kProgramBackground)) << Hex(again.path);

@@ -104,7 +104,7 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
     ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     HWND chooser = OpenChooser(run);
     ASSERT_NE(chooser, nullptr) << "the chooser did not open";

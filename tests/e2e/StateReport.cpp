@@ -1,4 +1,3 @@
-#include "Patience.h"
 #include "StateReport.h"
 
 #include <commctrl.h>
@@ -8,6 +7,7 @@
 #include "listing/view/ViewState.h"
 #include "mainwindow/Master.h"
 #include "mainwindow/VarnelloApp.h"
+#include "Patience.h"
 #include "zenlo/ZenloFileControl.h"
 
 namespace varnello {

@@ -60,7 +60,7 @@ class TreeSync : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
     started = true;
     // Both panes listing drive C, laid out and their rows standing still: what the test clicks.
     ASSERT_TRUE(e2e::WaitUntil(
