@@ -58,17 +58,17 @@ HWND WaitForPlacedMainWindow(const ProgramRun& run, DWORD timeoutMs) {
   return main;
 }
 
-bool WaitForPlacedWindow(HWND window, DWORD timeoutMs) {
+bool PlacedByWindowManager(HWND window) {
   const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   // The manager's frame border keeps the window a pixel or two off the screen's edges.
   constexpr LONG kSlack = 3;
-  return WaitUntil(
-      [&] {
-        RECT r{};
-        return GetWindowRect(window, &r) && !IsZoomed(window) && !IsIconic(window) &&
-               std::abs(r.right - w) <= kSlack && std::abs(r.bottom - h) <= kSlack;
-      },
-      timeoutMs);
+  RECT r{};
+  return GetWindowRect(window, &r) && !IsZoomed(window) && !IsIconic(window) &&
+         std::abs(r.right - w) <= kSlack && std::abs(r.bottom - h) <= kSlack;
+}
+
+bool WaitForPlacedWindow(HWND window, DWORD timeoutMs) {
+  return WaitUntil([&] { return PlacedByWindowManager(window); }, timeoutMs);
 }
 
 std::vector<RECT> ListToolbars(HWND main) {

@@ -33,8 +33,11 @@ bool ReportRect(const std::vector<std::wstring>& report, const std::wstring& tag
 // at its normal size. A test that moves, sizes or minimises a window first waits for that
 // move, or the manager's late move undoes what the test did.
 void ParkPointerForPlacement();
-// Waits until the window manager has placed `window` after ParkPointerForPlacement; false
-// after `timeoutMs`.
+// Whether the window manager has placed `window` after ParkPointerForPlacement. A window of
+// the test's own thread is placed only while the thread reads its messages.
+bool PlacedByWindowManager(HWND window);
+// Waits until the window manager has placed `window` of another thread or program; false after
+// `timeoutMs`.
 bool WaitForPlacedWindow(HWND window, DWORD timeoutMs);
 // The run's main window once the window manager has placed it (every run starts with the
 // pointer parked); null after `timeoutMs`.
