@@ -280,9 +280,12 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
       e2e::kPatience))
       << "the click did not open the folder";
 
+  e2e::ParkPointerForPlacement();
   e2e::RealKey(VK_F2);
   HWND dialog = e2e::ProgramWindow(run, L"Rename...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "F2 asked no new name";
+  // Typed into once the window manager has placed it: its late move takes the keys elsewhere.
+  ASSERT_TRUE(e2e::WaitForPlacedWindow(dialog, e2e::kPatience)) << "the box was not placed";
   // The name box has the keys (its old text marked, so typing replaces it).
   ASSERT_TRUE(e2e::WaitUntil(
                   [&] {
