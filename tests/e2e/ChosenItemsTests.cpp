@@ -15,6 +15,7 @@
 
 #include "DesktopInput.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -69,7 +70,7 @@ class ChosenItemsProgram : public ::testing::Test {
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     DeleteFileW(x.c_str());
@@ -80,14 +81,14 @@ class ChosenItemsProgram : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    main = run.WaitForMainWindow(60000);
+    main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0); }, 20000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0); }, e2e::kPatience))
         << "pane 0's listing does not show the test's files";
     // Both panes laid out, and their places still: the second pane is laid out after the
     // window shows.
-    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience)) << "the panes did not settle";
   }
   bool RowsInView(short pane) {
     const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
@@ -106,7 +107,7 @@ class ChosenItemsProgram : public ::testing::Test {
           return e2e::PaneLines(run.DescribePanes(), 0, L"chosen") ==
                  std::vector<std::wstring>{file};
         },
-        5000))
+        e2e::kPatience))
         << "the click did not choose " << Narrow(file);
   }
   std::vector<std::wstring> Marks(short pane) {
@@ -193,7 +194,7 @@ TEST_F(ChosenItemsProgram, CtrlCAfterAClickOnAFilesNameCopiesThatFile) {
   ASSERT_NO_FATAL_FAILURE(ClickName(y));
   e2e::RealKeyWith(VK_CONTROL, 'C');
   std::vector<std::wstring> copied;
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, e2e::kPatience))
       << "nothing was copied";
   EXPECT_EQ(copied, std::vector<std::wstring>{y});
   EXPECT_EQ(Marks(0), std::vector<std::wstring>{y});
@@ -313,14 +314,14 @@ TEST_F(ChosenItemsProgram, F2WithOneOtherFileMarkedOffersThatFileToRename) {
   // Y active by a click on its name; X, the row above, marked with Up and Space.
   ASSERT_NO_FATAL_FAILURE(ClickName(y));
   e2e::RealKey(VK_UP);
-  ASSERT_TRUE(run.WaitUntilIdle(5000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::RealKey(VK_SPACE);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return Marks(0) == std::vector<std::wstring>{x}; }, 5000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Marks(0) == std::vector<std::wstring>{x}; }, e2e::kPatience))
       << "the file above was not marked alone";
   e2e::RealKey(VK_F2);
   HWND dialog = nullptr;
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, 10000))
+      [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, e2e::kPatience))
       << "F2 showed no rename box";
   // The box's first text box shows the old name, once the box is filled.
   std::wstring offered;
@@ -329,9 +330,9 @@ TEST_F(ChosenItemsProgram, F2WithOneOtherFileMarkedOffersThatFileToRename) {
         HWND oldName = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
         return oldName && !(offered = e2e::TextOf(oldName)).empty();
       },
-      5000));
+      e2e::kPatience));
   e2e::RealKey(VK_ESCAPE);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000)) << "the box stays";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, e2e::kPatience)) << "the box stays";
   EXPECT_EQ(offered, x.substr(3)) << "the box offered " << Narrow(offered);
   EXPECT_NE(GetFileAttributesW(x.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesW(y.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -351,7 +352,7 @@ TEST_F(ChosenItemsProgram, CtrlAAfterAClickOnARowMarksEveryItemOfThatListing) {
   size_t marked = 0, listed = 0;
   ASSERT_NO_FATAL_FAILURE(ClickName(x));
   e2e::RealKeyWith(VK_CONTROL, 'A');
-  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, 5000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, e2e::kPatience))
       << marked << " of " << listed << " items marked";
 
   // Another folder, then drive C again, chosen in the tree: the listing is read anew, unmarked.
@@ -360,16 +361,16 @@ TEST_F(ChosenItemsProgram, CtrlAAfterAClickOnARowMarksEveryItemOfThatListing) {
   const auto other = std::next(treeRows.begin(), treeRows.begin()->first == L"C:\\" ? 1 : 0);
   e2e::RealLeftClick(other->second.left + 40, other->second.top + 4);
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return run.DescribePanes()[0] == L"pane 0 " + other->first + L"\\"; }, 10000))
+      [&] { return run.DescribePanes()[0] == L"pane 0 " + other->first + L"\\"; }, e2e::kPatience))
       << "the listing did not show " << Narrow(other->first);
   const RECT root = treeRows.at(L"C:\\");
   e2e::RealLeftClick(root.left + 40, root.top + 4);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0) && Marks(0).empty(); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return RowsInView(0) && Marks(0).empty(); }, e2e::kPatience))
       << "the listing did not show drive C unmarked";
 
   ASSERT_NO_FATAL_FAILURE(ClickName(x));
   e2e::RealKeyWith(VK_CONTROL, 'A');
-  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, 5000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return allMarked(0, marked, listed); }, e2e::kPatience))
       << marked << " of " << listed << " items marked";
   EXPECT_TRUE(e2e::PaneLines(run.DescribePanes(), 1, L"mark").empty())
       << "the other pane took marks";
@@ -394,16 +395,16 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
         const auto report = run.DescribePanes();
         return std::find(report.begin(), report.end(), L"clicked 1") != report.end();
       },
-      5000))
+      e2e::kPatience))
       << "the click did not reach the tree";
 
   const auto boxShown = [&] { return OwnedWindow(run, main, L"Varnello"); };
   // Opens the box with the pointer resting at `at`; the box is left open.
   auto openBox = [&](POINT at, HWND& box) {
     e2e::RealMove(at.x, at.y);
-    run.WaitUntilIdle(5000);
+    run.WaitUntilIdle(e2e::kPatience);
     e2e::RealKeyWith(VK_CONTROL, 'C');
-    return e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, 10000);
+    return e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, e2e::kPatience);
   };
   auto okOf = [](HWND box) {
     RECT r{};
@@ -412,7 +413,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   };
   auto closeBox = [&] {
     e2e::RealKey(VK_RETURN);
-    return e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
+    return e2e::WaitUntil([&] { return boxShown() == nullptr; }, e2e::kPatience);
   };
 
   // The pointer place whose box has its OK under the pointer: where the OK lands follows the
@@ -478,7 +479,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
         return spot.x >= r.left + 2 && spot.x < r.right - 2 && spot.y >= r.top + 2 &&
                spot.y < r.bottom - 2;
       },
-      10000))
+      e2e::kPatience))
       << "the heading did not come under the box's OK: spot " << spot.x << "," << spot.y
       << " overflow " << overflow(first) << " window asked " << window.left + shift.x << "," << window.top + shift.y << " heading "
       << (headings.count(caption) ? headings.at(caption).left : -1) << ","
@@ -494,7 +495,7 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
     FAIL() << "the box opened elsewhere";
   }
   e2e::RealLeftClick(spot.x, spot.y);
-  const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 5000);
+  const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, e2e::kPatience);
   if (!closed) closeBox();  // the keys still reach it: the run can end
   EXPECT_TRUE(closed) << "the click on OK did not reach the box";
 }

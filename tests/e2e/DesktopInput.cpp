@@ -1,8 +1,10 @@
 #include "DesktopInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace e2e {
@@ -13,31 +15,61 @@ namespace {
 // the second half of a double click.
 DWORD lastClick = 0;
 
-void RealClick(int x, int y, DWORD down, DWORD up) {
-  lastClick = GetTickCount();
-  SetCursorPos(x, y);
-  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = down;
-  in[1].mi.dwFlags = up;
-  SendInput(2, in, sizeof(INPUT));
-}
-
-// A real move, as a mouse makes it: the program hears it as such.
-void MoveTo(LONG x, LONG y) {
+// A mouse input at screen place (x, y): each press and release says where it happens.
+INPUT MouseAt(LONG x, LONG y, DWORD flags) {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in{};
   in.type = INPUT_MOUSE;
   in.mi.dx = static_cast<LONG>((x * 65535 + w / 2) / (w - 1));
   in.mi.dy = static_cast<LONG>((y * 65535 + h / 2) / (h - 1));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+// The buttons go in at (x, y) itself, not wherever the pointer is: on a busy display the
+// pointer may be put back for a while to a place it had before.
+void RealClick(int x, int y, DWORD down, DWORD up) {
+  lastClick = GetTickCount();
+  SetCursorPos(x, y);
+  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
+  INPUT in[2] = {MouseAt(x, y, down), MouseAt(x, y, up)};
+  SendInput(2, in, sizeof(INPUT));
+}
+
+// A real move, as a mouse makes it: the program hears it as such.
+void MoveTo(LONG x, LONG y) {
+  INPUT in = MouseAt(x, y, 0);
   SendInput(1, &in, sizeof(INPUT));
 }
 
 }  // namespace
 
 void RealMove(int x, int y) { MoveTo(x, y); }
+
+void ParkPointerForPlacement() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+HWND WaitForPlacedMainWindow(const ProgramRun& run, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  HWND main = run.WaitForMainWindow(timeoutMs);
+  const DWORD spent = GetTickCount() - start;
+  if (!main || spent >= timeoutMs || !WaitForPlacedWindow(main, timeoutMs - spent)) return nullptr;
+  return main;
+}
+
+bool PlacedByWindowManager(HWND window) {
+  const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  // The manager's frame border keeps the window a pixel or two off the screen's edges.
+  constexpr LONG kSlack = 3;
+  RECT r{};
+  return GetWindowRect(window, &r) && !IsZoomed(window) && !IsIconic(window) &&
+         std::abs(r.right - w) <= kSlack && std::abs(r.bottom - h) <= kSlack;
+}
+
+bool WaitForPlacedWindow(HWND window, DWORD timeoutMs) {
+  return WaitUntil([&] { return PlacedByWindowManager(window); }, timeoutMs);
+}
 
 std::vector<RECT> ListToolbars(HWND main) {
   struct Found {
@@ -66,6 +98,17 @@ std::vector<RECT> ListToolbars(HWND main) {
 }
 
 void RealLeftClick(int x, int y) { RealClick(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
+
+void RealDoubleClick(int x, int y) {
+  SetCursorPos(x, y);
+  Sleep(50);  // pacing: the pointer rests before the press, as a hand's does
+  // Both clicks in one go: a busy machine may hold this thread back between two calls for
+  // longer than the double-click time, and the program would hear two single clicks.
+  INPUT in[4] = {MouseAt(x, y, MOUSEEVENTF_LEFTDOWN), MouseAt(x, y, MOUSEEVENTF_LEFTUP),
+                 MouseAt(x, y, MOUSEEVENTF_LEFTDOWN), MouseAt(x, y, MOUSEEVENTF_LEFTUP)};
+  SendInput(4, in, sizeof(INPUT));
+  lastClick = GetTickCount();
+}
 
 void RealRightClick(int x, int y) { RealClick(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
@@ -146,13 +189,13 @@ void RealDrag(POINT from, POINT to, bool holdShift) {
       POINT at{};
       GetCursorPos(&at);
       if (HWND w = WindowFromPoint(at))
-        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
+        SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, e2e::kPatience, nullptr);
     }
   });
 }
 
 void RealDrag(POINT from, POINT to, bool holdShift, const ProgramRun& run) {
-  Drag(from, to, holdShift, [&run] { run.WaitUntilIdle(10000); });
+  Drag(from, to, holdShift, [&run] { run.WaitUntilIdle(e2e::kPatience); });
 }
 
 void RealWheel(int notches) {

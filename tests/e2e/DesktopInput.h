@@ -27,12 +27,29 @@ std::vector<RECT> ListToolbars(HWND main);
 bool ReportRect(const std::vector<std::wstring>& report, const std::wstring& tag,
                 const std::wstring& name, RECT& r);
 
+// This display's window manager (evilwm) moves every newly mapped window itself, some time
+// after the program showed it, in proportion to where the pointer is: with the pointer parked in
+// the bottom right corner it moves the window into that corner, and a maximised one comes back
+// at its normal size. A test that moves, sizes or minimises a window first waits for that
+// move, or the manager's late move undoes what the test did.
+void ParkPointerForPlacement();
+// Whether the window manager has placed `window` after ParkPointerForPlacement. A window of
+// the test's own thread is placed only while the thread reads its messages.
+bool PlacedByWindowManager(HWND window);
+// Waits until the window manager has placed `window` of another thread or program; false after
+// `timeoutMs`.
+bool WaitForPlacedWindow(HWND window, DWORD timeoutMs);
+// The run's main window once the window manager has placed it (every run starts with the
+// pointer parked); null after `timeoutMs`.
+HWND WaitForPlacedMainWindow(const ProgramRun& run, DWORD timeoutMs);
+
 // The first visible window of class `className` of this process; null after `timeoutMs`.
 HWND WaitForShownWindow(const wchar_t* className, DWORD timeoutMs);
 
 // Moves the pointer to (x, y) as the mouse would.
 void RealMove(int x, int y);
 void RealLeftClick(int x, int y);
+void RealDoubleClick(int x, int y);
 void RealRightClick(int x, int y);
 void RealKey(WORD key);
 // The key pressed while `modifier` (VK_SHIFT, VK_CONTROL) is held.

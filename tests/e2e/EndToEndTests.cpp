@@ -13,6 +13,7 @@
 #include "DesktopInput.h"
 #include "LoopbackServer.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 #include "StateReport.h"
 #include "TestFiles.h"
@@ -93,7 +94,7 @@ TEST(EndToEnd, StartsShowsPaneZeroOnItsFolderAndClosesCleanly) {
     EXPECT_TRUE(std::find(tree.begin(), tree.end(), f) != tree.end())
         << "tree lacks " << std::string(f.begin(), f.end());
 
-  EXPECT_EQ(run.Close(30000), 0);
+  EXPECT_EQ(run.Close(e2e::kPatience), 0);
   EXPECT_FALSE(e2e::Exists(folder + L"\\run.txt"));
   e2e::RemoveProgramFolder(folder);
 }
@@ -115,7 +116,7 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   ASSERT_TRUE(started);
   HWND main = run.WaitForMainWindow(60000);
   ASSERT_NE(main, nullptr) << "no main window";
-  for (DWORD t = GetTickCount(); proxy.Requests().empty() && GetTickCount() - t < 15000;) Sleep(50);
+  for (DWORD t = GetTickCount(); proxy.Requests().empty() && GetTickCount() - t < e2e::kPatience;) Sleep(50);
   const auto asked = proxy.Requests();
   ASSERT_EQ(asked.size(), 1u) << "the automatic update check asked nothing";
   EXPECT_NE(asked[0].find("www.varnello.example"), std::string::npos) << asked[0];
@@ -126,7 +127,7 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   data.lpData = const_cast<wchar_t*>(target.c_str());
   DWORD_PTR result = 1;
   EXPECT_TRUE(SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                  SMTO_ABORTIFHUNG, 10000, &result));
+                                  SMTO_ABORTIFHUNG, e2e::kPatience, &result));
   EXPECT_EQ(result, 0u) << "the main window took the request";
   EXPECT_EQ(run.ReportWindow(), nullptr);
   EXPECT_TRUE(run.DescribePanes().empty());
@@ -140,7 +141,7 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
     EXPECT_EQ(bytes.find(narrow), std::string::npos) << Ascii(name);
     EXPECT_EQ(bytes.find(utf16), std::string::npos) << Ascii(name);
   }
-  EXPECT_EQ(run.Close(30000), 0);
+  EXPECT_EQ(run.Close(e2e::kPatience), 0);
   e2e::RemoveProgramFolder(folder);
 }
 
@@ -215,9 +216,9 @@ void WaitClicked(const e2e::ProgramRun& run, const std::wstring& list) {
         const auto state = StateLines(run);
         return std::find(state.begin(), state.end(), want) != state.end();
       },
-      10000))
+      e2e::kPatience))
       << "the press did not reach list " << std::string(list.begin(), list.end());
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
 }
 
 // Varnello started from a temporary program folder with two pane pairs showing; closed, and
@@ -229,11 +230,11 @@ class TwoPaneProgram : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    HWND main = run.WaitForMainWindow(60000);
+    HWND main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
     // The second pane's lists are laid out after the window shows; a loaded machine takes longer.
-    for (int waited = 0; waited < 15000; waited += 100) {
+    for (DWORD waited = 0; waited < e2e::kPatience; waited += 100) {
       listings = ListingToolbars(main);
       if (listings.size() == 2u) break;
       Sleep(100);
@@ -246,14 +247,14 @@ class TwoPaneProgram : public ::testing::Test {
             return l.rfind(L"reading ", 0) == 0;
           });
         },
-        15000)) << "the lists are still being read";
-    EXPECT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
+        e2e::kPatience)) << "the lists are still being read";
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     listings = ListingToolbars(main);
     ASSERT_EQ(listings.size(), 2u) << "expected the toolbars of two pane pairs";
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     for (const auto& m : madeFolders) RemoveDirectoryW(m.c_str());
@@ -287,7 +288,7 @@ TEST_F(TwoPaneProgram, PressingAPanesListingMovesTheHighlightToIt) {
       Sleep(100);
       state = StateLines(run);
     } while (std::find(state.begin(), state.end(), s.want[0]) == state.end() &&
-             GetTickCount() - start < 5000);
+             GetTickCount() - start < e2e::kPatience);
     std::vector<std::wstring> got;
     for (const auto& l : state)
       if (l.rfind(L"active ", 0) != 0) got.push_back(l);
@@ -311,7 +312,7 @@ TEST_F(TwoPaneProgram, ClickingShowPaneTwoInThePanesMenuClosesAndOpensThePane) {
     const DWORD start = GetTickCount();
     while (!(e2e::ReportRect(run.DescribePanes(), L"item", L"Show Pane &2", item) &&
              item.top >= bar.bottom) &&
-           GetTickCount() - start < 5000)
+           GetTickCount() - start < e2e::kPatience)
       Sleep(100);
     ASSERT_GE(item.top, bar.bottom) << "the Panes menu did not open";
     e2e::RealLeftClick((item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -321,7 +322,7 @@ TEST_F(TwoPaneProgram, ClickingShowPaneTwoInThePanesMenuClosesAndOpensThePane) {
     SCOPED_TRACE(wantShown ? "opening" : "closing");
     ASSERT_NO_FATAL_FAILURE(choose());
     const DWORD start = GetTickCount();
-    while (paneShown() != wantShown && GetTickCount() - start < 10000) Sleep(100);
+    while (paneShown() != wantShown && GetTickCount() - start < e2e::kPatience) Sleep(100);
     EXPECT_EQ(paneShown(), wantShown);
     EXPECT_EQ(e2e::ListToolbars(run.MainWindow()).size(), wantShown ? 4u : 2u);
   }
@@ -363,7 +364,7 @@ TEST_F(TwoPaneProgram, DownKeyAndWheelMoveTheActiveListingsHoverItem) {
     const std::vector<int> before = markedRows();
     e2e::RealKey(VK_SPACE);
     std::vector<int> after = before;
-    e2e::WaitUntil([&] { return (after = markedRows()) != before; }, 5000);
+    e2e::WaitUntil([&] { return (after = markedRows()) != before; }, e2e::kPatience);
     return after;
   };
 
@@ -378,12 +379,12 @@ TEST_F(TwoPaneProgram, DownKeyAndWheelMoveTheActiveListingsHoverItem) {
   EXPECT_TRUE(space().empty()) << "a second Space unmarks the row";
 
   e2e::RealKey(VK_DOWN);
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(space(), std::vector<int>{row + 1}) << "Down moves the hover item one row on";
   EXPECT_TRUE(space().empty());
 
   e2e::RealWheel(-1);  // towards the user: the list scrolls down by a row
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(space(), std::vector<int>{row + 2}) << "the wheel scrolls the hover item with the rows";
 }
 
@@ -432,10 +433,10 @@ class FileOperationsProgram : public TwoPaneProgram {
     e2e::RealKey(VK_SPACE);
     ASSERT_TRUE(e2e::WaitUntil(
         [&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
-        5000))
+        e2e::kPatience))
         << "Space did not mark the pressed file";
     e2e::RealKey(VK_DOWN);
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     e2e::RealKey(VK_SPACE);
     std::vector<std::wstring> marks;
     ASSERT_TRUE(e2e::WaitUntil(
@@ -443,7 +444,7 @@ class FileOperationsProgram : public TwoPaneProgram {
           marks = Lines(run.DescribePanes(), L"mark ");
           return marks.size() == 2;
         },
-        5000));
+        e2e::kPatience));
     EXPECT_EQ(marks, (std::vector<std::wstring>{one, two}));
   }
   // Drags from the first marked file onto the target folder in pane 1's listing.
@@ -465,12 +466,12 @@ TEST_F(FileOperationsProgram, DraggingTwoMarkedFilesOntoAFolderOfTheOtherPaneCop
   ASSERT_NO_FATAL_FAILURE(MarkBothInPaneZero());
   const std::string textOne = e2e::FileBytes(one), textTwo = e2e::FileBytes(two);
   ASSERT_NO_FATAL_FAILURE(DragOntoTarget(false));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(In(two)) == textTwo; }, 10000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(In(two)) == textTwo; }, e2e::kPatience));
   EXPECT_EQ(e2e::FileBytes(In(one)), textOne);
   EXPECT_EQ(e2e::FileBytes(one), textOne);
   EXPECT_EQ(e2e::FileBytes(two), textTwo);
   // No question was asked, and both panes still show the files at the top of C.
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(e2e::ProgramWindow(run, L"File Operation...", 0), nullptr);
   const auto report = run.DescribePanes();
   EXPECT_TRUE(Listed(report, 0, one) && Listed(report, 0, two));
@@ -484,13 +485,13 @@ TEST_F(FileOperationsProgram, DISABLED_AShiftDragAsksCopyOrMoveAndMoveMovesTheFi
   ASSERT_NO_FATAL_FAILURE(MarkBothInPaneZero());
   const std::string textOne = e2e::FileBytes(one), textTwo = e2e::FileBytes(two);
   ASSERT_NO_FATAL_FAILURE(DragOntoTarget(true));
-  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the drop "
                              << (e2e::Exists(In(one)) ? "copied" : "did nothing");
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button";
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here", run)) << "no button";
   EXPECT_TRUE(e2e::WaitUntil(
       [&] { return e2e::FileBytes(In(two)) == textTwo && e2e::FileBytes(two) == "<missing>"; },
-      10000));
+      e2e::kPatience));
   EXPECT_EQ(e2e::FileBytes(In(one)), textOne);
   EXPECT_EQ(e2e::FileBytes(one), "<missing>");
   // The source listing was read again: the files are gone from pane 0.
@@ -499,7 +500,7 @@ TEST_F(FileOperationsProgram, DISABLED_AShiftDragAsksCopyOrMoveAndMoveMovesTheFi
         const auto report = run.DescribePanes();
         return !Listed(report, 0, one) && !Listed(report, 0, two);
       },
-      5000));
+      e2e::kPatience));
 }
 
 TEST_F(FileOperationsProgram, TheListingsNewFolderButtonAsksANameAndListsTheFolder) {
@@ -508,16 +509,16 @@ TEST_F(FileOperationsProgram, TheListingsNewFolderButtonAsksANameAndListsTheFold
   ASSERT_TRUE(buttons.count(L"newfolder"));
   const RECT b = buttons.at(L"newfolder");
   e2e::RealLeftClick((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-  HWND dialog = e2e::ProgramWindow(run, L"New Folder...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"New Folder...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the New Folder dialog did not come";
   const std::wstring name = L"zz fo " + std::to_wstring(GetCurrentProcessId()) + L" new";
   madeFolders.push_back(L"C:\\" + name);
-  ASSERT_TRUE(e2e::WaitForFocusWithin(dialog, 10000)) << "the New Folder dialog has no focus";
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(e2e::WaitForFocusWithin(dialog, e2e::kPatience)) << "the New Folder dialog has no focus";
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::RealText(name);
   e2e::RealKey(VK_RETURN);
   EXPECT_TRUE(
-      e2e::WaitUntil([&] { return Listed(run.DescribePanes(), 0, L"C:\\" + name); }, 10000));
+      e2e::WaitUntil([&] { return Listed(run.DescribePanes(), 0, L"C:\\" + name); }, e2e::kPatience));
   const DWORD attributes = GetFileAttributesW((L"C:\\" + name).c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 }
@@ -532,23 +533,20 @@ TEST_F(FileOperationsProgram, ShiftDeleteAnsweredDeleteRemovesTheFileForGood) {
   e2e::RealKey(VK_SPACE);
   ASSERT_TRUE(e2e::WaitUntil(
       [&] { return Lines(run.DescribePanes(), L"mark ") == std::vector<std::wstring>{one}; },
-      5000));
+      e2e::kPatience));
   e2e::RealKeyWith(VK_SHIFT, VK_DELETE);
-  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
   EXPECT_NE(FindWindowExW(dialog, nullptr, L"STATIC", L"Permanently Delete?"), nullptr);
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(one); }, 10000));
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete", run)) << "no button";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(one); }, e2e::kPatience));
   EXPECT_TRUE(e2e::Exists(two));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !Listed(run.DescribePanes(), 0, one); }, 5000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Listed(run.DescribePanes(), 0, one); }, e2e::kPatience));
 }
 
 std::vector<std::wstring> Tagged(const std::vector<std::wstring>& report, const std::wstring& tag);
 
-void RealDoubleClick(const RECT& r) {
-  e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
-  e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2);
-}
+void RealDoubleClick(const RECT& r) { e2e::RealDoubleClick(r.left + 60, (r.top + r.bottom) / 2); }
 
 TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingCopiesThemThere) {
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -561,7 +559,7 @@ TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingC
       [&] {
         return e2e::ClipboardFiles(&effect) == std::vector<std::wstring>{one, two};
       },
-      5000));
+      e2e::kPatience));
   EXPECT_EQ(effect, 1u);  // DROPEFFECT_COPY
 
   // Pane 1's listing opens the target folder (a double click on it), then takes a click.
@@ -574,22 +572,22 @@ TEST_F(FileOperationsProgram, CtrlCOnMarkedFilesThenCtrlVInTheOtherPanesListingC
         return std::find(report.begin(), report.end(), L"pane 1 " + target + L"\\") !=
                report.end();
       },
-      10000))
+      e2e::kPatience))
       << "pane 1's listing did not open the target folder";
   e2e::RealLeftClick((listings[1].left + listings[1].right) / 2, listings[1].bottom + 80);
   ASSERT_TRUE(e2e::WaitUntil(
       [&] { return Tagged(run.DescribePanes(), L"clicked ") == std::vector<std::wstring>{L"101"}; },
-      5000));
+      e2e::kPatience));
   e2e::RealKeyWith(VK_CONTROL, 'V');
   EXPECT_TRUE(e2e::WaitUntil(
       [&] { return e2e::FileBytes(In(one)) == textOne && e2e::FileBytes(In(two)) == textTwo; },
-      10000));
+      e2e::kPatience));
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         const auto report = run.DescribePanes();
         return Listed(report, 1, In(one)) && Listed(report, 1, In(two));
       },
-      5000));
+      e2e::kPatience));
   EXPECT_EQ(e2e::FileBytes(one), textOne);
   EXPECT_EQ(e2e::FileBytes(two), textTwo);
 }
@@ -656,7 +654,7 @@ TEST_F(TwoPaneProgram, EscDuringTheReadOfAHundredThousandFilesStopsIt) {
     const auto lines = Tagged(report, L"reading ");
     return std::find(lines.begin(), lines.end(), L"101") != lines.end();
   };
-  ASSERT_TRUE(e2e::WaitUntil([&] { return report = run.DescribePanes(), reading(); }, 30000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return report = run.DescribePanes(), reading(); }, e2e::kPatience))
       << "pane 1's listing never started the read";
   e2e::RealKey(VK_ESCAPE);
   ASSERT_TRUE(e2e::WaitUntil(
@@ -690,7 +688,7 @@ TEST_F(TwoPaneProgram, HeadingsSizeActsOnThePaneWhoseTitleBarWasPressed) {
   e2e::RealLeftClick((title.left + title.right) / 2, (title.top + title.bottom) / 2);
   const DWORD start = GetTickCount();
   while (Tagged(run.DescribePanes(), L"clicked ") != std::vector<std::wstring>{L"1"} &&
-         GetTickCount() - start < 5000)
+         GetTickCount() - start < e2e::kPatience)
     Sleep(100);
   ASSERT_EQ(Tagged(run.DescribePanes(), L"clicked "), std::vector<std::wstring>{L"1"});
   before = run.DescribePanes();
@@ -706,7 +704,7 @@ TEST_F(TwoPaneProgram, HeadingsSizeActsOnThePaneWhoseTitleBarWasPressed) {
   RECT item{};
   const DWORD opened = GetTickCount();
   while (!(e2e::ReportRect(run.DescribePanes(), L"item", L"Si&ze", item) && item.top >= bar.bottom) &&
-         GetTickCount() - opened < 5000)
+         GetTickCount() - opened < e2e::kPatience)
     Sleep(100);
   ASSERT_GE(item.top, bar.bottom) << "the Headings menu did not open";
   e2e::RealLeftClick((item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -715,7 +713,7 @@ TEST_F(TwoPaneProgram, HeadingsSizeActsOnThePaneWhoseTitleBarWasPressed) {
   do {
     Sleep(100);
     after = run.DescribePanes();
-  } while (hasSize(after, L"1") == hasSize(before, L"1") && GetTickCount() - chosen < 5000);
+  } while (hasSize(after, L"1") == hasSize(before, L"1") && GetTickCount() - chosen < e2e::kPatience);
   EXPECT_NE(hasSize(after, L"1"), hasSize(before, L"1"));
   for (const wchar_t* other : {L"0", L"100", L"101"})
     EXPECT_EQ(hasSize(after, other), hasSize(before, other)) << other;
@@ -738,7 +736,7 @@ TEST_F(TwoPaneProgram, TheCompareButtonMarksBothListings) {
   do {
     Sleep(100);
     report = run.DescribePanes();
-  } while (Tagged(report, L"match ").empty() && GetTickCount() - start < 5000);
+  } while (Tagged(report, L"match ").empty() && GetTickCount() - start < e2e::kPatience);
   std::vector<std::wstring> listed = Tagged(report, L"list ");
   std::vector<std::wstring> matched = Tagged(report, L"match ");
   ASSERT_FALSE(listed.empty());

@@ -14,6 +14,7 @@
 
 #include "DesktopInput.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
@@ -82,7 +83,7 @@ class FileSafetyProgram : public ::testing::Test {
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!programFolder.empty()) e2e::RemoveProgramFolder(programFolder);
     for (const auto& f : {source, target}) {
@@ -100,7 +101,7 @@ class FileSafetyProgram : public ::testing::Test {
     programFolder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(programFolder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(programFolder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
     started = true;
     for (short pane : {short{0}, short{1}}) {
       const std::wstring folder = pane == 0 ? source : target;
@@ -108,13 +109,12 @@ class FileSafetyProgram : public ::testing::Test {
       // the window forward.
       for (int attempt = 0; attempt < 3 && !Shows(pane, folder); ++attempt) {
         RECT row{};
-        ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(pane, folder, row); }, 20000))
+        ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(pane, folder, row); }, e2e::kPatience))
             << "pane " << pane << " does not show " << Narrow(folder);
         // The upper part of the row: the report places rows a few pixels lower than the
         // listing's hit test does.
-        e2e::RealLeftClick(row.left + 60, row.top + 3);
-        e2e::RealLeftClick(row.left + 60, row.top + 3);
-        e2e::WaitUntil([&] { return Shows(pane, folder); }, 4000);
+        e2e::RealDoubleClick(row.left + 60, row.top + 3);
+        e2e::WaitUntil([&] { return Shows(pane, folder); }, e2e::kPatience);
       }
       ASSERT_TRUE(Shows(pane, folder)) << "pane " << pane << "'s listing did not open "
                                        << Narrow(folder);
@@ -130,7 +130,7 @@ class FileSafetyProgram : public ::testing::Test {
       return true;
     };
     RECT again{};
-    return place(row) && run.WaitUntilIdle(5000) && place(again) && EqualRect(&row, &again);
+    return place(row) && run.WaitUntilIdle(e2e::kPatience) && place(again) && EqualRect(&row, &again);
   }
   bool Shows(short pane, const std::wstring& folder) const {
     const auto report = run.DescribePanes();
@@ -142,7 +142,7 @@ class FileSafetyProgram : public ::testing::Test {
     // The listing lists what the test wrote to its folder a moment ago.
     std::map<std::wstring, RECT> rows;
     ASSERT_TRUE(e2e::WaitUntil(
-        [&] { return !(rows = e2e::Places(run.DescribePanes(), pane, L"row")).empty(); }, 10000))
+        [&] { return !(rows = e2e::Places(run.DescribePanes(), pane, L"row")).empty(); }, e2e::kPatience))
         << "pane " << pane << " shows no rows";
     LONG below = 0, left = 0, right = 0;
     for (const auto& [path, r] : rows) {
@@ -157,23 +157,23 @@ class FileSafetyProgram : public ::testing::Test {
           return std::find(report.begin(), report.end(),
                            L"clicked " + std::to_wstring(100 + pane)) != report.end();
         },
-        5000))
+        e2e::kPatience))
         << "pane " << pane << "'s listing did not take the press";
   }
   // Marks exactly `path` in pane 0's listing: a press on its row, then Space unless it is marked.
   void MarkOnly(const std::wstring& path) {
     RECT row{};
-    ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(0, path, row); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return StillRow(0, path, row); }, e2e::kPatience))
         << "pane 0 does not list " << Narrow(path);
     e2e::RealLeftClick(row.left + 60, row.top + 3);
-    ASSERT_TRUE(run.WaitUntilIdle(5000)) << "the program did not take the click";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not take the click";
     if (!e2e::Has(e2e::PaneLines(run.DescribePanes(), 0, L"mark"), path)) e2e::RealKey(VK_SPACE);
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
           const auto marks = e2e::PaneLines(run.DescribePanes(), 0, L"mark");
           return marks == std::vector<std::wstring>{path};
         },
-        5000))
+        e2e::kPatience))
         << "could not mark " << Narrow(path);
   }
 
@@ -212,22 +212,22 @@ TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswe
     e2e::EmptyTheClipboard();  // the last round's file is the same name
     e2e::RealKeyWith(VK_CONTROL, r.cut ? 'X' : 'C');
     ASSERT_TRUE(e2e::WaitUntil(
-        [&] { return e2e::ClipboardFiles() == std::vector<std::wstring>{moved}; }, 5000))
+        [&] { return e2e::ClipboardFiles() == std::vector<std::wstring>{moved}; }, e2e::kPatience))
         << "the file did not reach the clipboard";
     ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
     e2e::RealKeyWith(VK_CONTROL, 'V');
-    HWND question = DialogOf(run, L"Replace...", 10000);
+    HWND question = DialogOf(run, L"Replace...", e2e::kPatience);
     ASSERT_NE(question, nullptr) << "no question came; the target holds \"" << Bytes(there) << "\"";
-    ASSERT_TRUE(run.WaitUntilIdle(10000)) << "the question did not settle";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the question did not settle";
     HWND text = FindWindowExW(question, nullptr, L"STATIC", nullptr);
     const std::wstring asked = text ? e2e::TextOf(text) : L"";
     EXPECT_NE(asked.find(L"\"clash.txt\""), std::wstring::npos) << Narrow(asked);
     EXPECT_EQ(Bytes(there), "old " + round) << "replaced before the answer";
-    ASSERT_TRUE(e2e::ClickButtonOf(question, r.button)) << "no button " << Narrow(r.button);
+    ASSERT_TRUE(e2e::ClickButtonOf(question, r.button, run)) << "no button " << Narrow(r.button);
     EXPECT_TRUE(e2e::WaitUntil(
-        [&] { return Folder(target) == r.target && Folder(source) == r.source; }, 10000))
+        [&] { return Folder(target) == r.target && Folder(source) == r.source; }, e2e::kPatience))
         << "source holds " << Folder(source).size() << ", target " << Folder(target).size();
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
   }
 }
@@ -243,20 +243,20 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
   ASSERT_TRUE(WriteBytes(target + L"\\already.txt", "there"));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 4; }, 10000));
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 4; }, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
   e2e::RealKeyWith(VK_CONTROL, 'A');
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 4; }, 5000))
+      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 4; }, e2e::kPatience))
       << "Ctrl+A marked " << e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() << " items";
-  ASSERT_TRUE(run.WaitUntilIdle(5000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::EmptyTheClipboard();
   e2e::RealKeyWith(VK_CONTROL, 'C');
-  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, 5000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, e2e::kPatience))
       << "Ctrl+C put " << e2e::ClipboardFiles().size() << " files on the clipboard";
   ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
   e2e::RealKeyWith(VK_CONTROL, 'V');
-  HWND box = MessageBoxOf(run, 10000);
+  HWND box = MessageBoxOf(run, e2e::kPatience);
   ASSERT_NE(box, nullptr) << "no box named what was left out";
   const std::wstring said = e2e::TextOf(FindWindowExW(box, nullptr, L"Static", nullptr));
   for (const auto& name : odd)
@@ -271,9 +271,9 @@ TEST_F(FileSafetyProgram, CopyingAFolderWithOddNamesCopiesTheRestAndNamesThemWit
                                      {L"plain one.txt", "one"},
                                      {L"plain two.txt", "two"}};
       },
-      10000));
+      e2e::kPatience));
   e2e::RealKey(VK_RETURN);  // the box's OK has the focus
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, e2e::kPatience));
   EXPECT_EQ(Folder(source).size(), 4u);
 }
 
@@ -289,13 +289,13 @@ TEST_F(FileSafetyProgram, DISABLED_MoveHereIntoTheItemsOwnFolderLeavesItAsItWas)
   const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
   const RECT r = rows.at(source + L"\\stay.txt");
   e2e::RealDrag({r.left + 60, (r.top + r.bottom) / 2}, {r.left + 60, r.bottom + 80}, true, run);
-  HWND dialog = DialogOf(run, L"File Operation...", 10000);
+  HWND dialog = DialogOf(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the copy-or-move question did not come; the folder holds "
                              << Folder(source).size() << " files";
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here")) << "no button " << Narrow(L"&Move Here");
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Move Here", run)) << "no button " << Narrow(L"&Move Here");
   EXPECT_TRUE(
-      e2e::WaitUntil([&] { return DialogOf(run, L"File Operation...", 0) == nullptr; }, 5000));
-  EXPECT_TRUE(run.WaitUntilIdle(10000));
+      e2e::WaitUntil([&] { return DialogOf(run, L"File Operation...", 0) == nullptr; }, e2e::kPatience));
+  EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
   EXPECT_EQ(DialogOf(run, L"Replace...", 0), nullptr) << "the program asked to replace";
   EXPECT_EQ(Folder(source), (std::map<std::wstring, std::string>{{L"stay.txt", "stay"}}));

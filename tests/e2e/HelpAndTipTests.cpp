@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -65,13 +66,13 @@ class ProgramWindows : public ::testing::Test {
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     run.ShowTips = tips;
     ASSERT_TRUE(run.Start(folder));
-    main = run.WaitForMainWindow(60000);
+    main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
   }
@@ -91,18 +92,18 @@ TEST_F(ProgramWindows, F1InTheMainWindowOpensOneHelpWindow) {
     SCOPED_TRACE(press);
     // The empty end of the main toolbar: the main window gets the keys, no button is pressed.
     e2e::RealLeftClick(bar.right - 4, (bar.top + bar.bottom) / 2);
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     e2e::RealKey(VK_F1);
-    ASSERT_NE(WaitForWindow(run, L"Help", 10000), nullptr) << "no help window";
+    ASSERT_NE(WaitForWindow(run, L"Help", e2e::kPatience), nullptr) << "no help window";
     // A second window would come from the same key: judged once the program has taken it all.
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     EXPECT_EQ(WindowsTitled(run, L"Help").size(), 1u);
   }
 }
 
 TEST_F(ProgramWindows, ARealClickOnNextTipShowsTheNextTip) {
   ASSERT_NO_FATAL_FAILURE(Start(true));
-  HWND tip = WaitForWindow(run, L"Tip of the Day", 20000);
+  HWND tip = WaitForWindow(run, L"Tip of the Day", e2e::kPatience);
   ASSERT_NE(tip, nullptr) << "no tip of the day";
   HWND next = FindWindowExW(tip, nullptr, L"Button", L"&Next Tip");
   ASSERT_NE(next, nullptr);
@@ -134,7 +135,7 @@ TEST_F(ProgramWindows, ARealClickOnNextTipShowsTheNextTip) {
   EXPECT_EQ(ReportedTip(run), tips[0]);
   ClickCentre(next);
   std::wstring shown;
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(100))
+  for (DWORD start = GetTickCount(); GetTickCount() - start < e2e::kPatience; Sleep(100))
     if ((shown = ReportedTip(run)) == tips[1]) break;
   EXPECT_EQ(shown, tips[1]);
 }

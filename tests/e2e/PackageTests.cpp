@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Patience.h"
 #include "ShippedRun.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(PackagedProgram, StartsFromAFreshFolderWithoutABoxAndKeepsItsSettingsThere)
   ASSERT_NE(main, nullptr) << "no main window";
   EXPECT_EQ(shipped.BoxesAfterStart(main), std::vector<std::wstring>{});
   EXPECT_NE(GetFileAttributesW((program + L"\\run.txt").c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(shipped.Run().Close(30000), 0);
+  EXPECT_EQ(shipped.Run().Close(e2e::kPatience), 0);
   EXPECT_NE(GetFileAttributesW((program + L"\\user.usr").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW((program + L"\\run.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }

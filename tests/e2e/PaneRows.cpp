@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace e2e {
@@ -94,18 +95,23 @@ HWND ProgramWindow(const ProgramRun& run, const std::wstring& caption, DWORD tim
 std::wstring TextOf(HWND control) {
   wchar_t text[8192] = L"";
   DWORD_PTR got = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+  SendMessageTimeoutW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, e2e::kPatience,
                       &got);
   return text;
 }
 
-bool ClickButtonOf(HWND window, const std::wstring& caption) {
+bool ClickButtonOf(HWND window, const std::wstring& caption, const ProgramRun& run) {
   HWND button = FindWindowExW(window, nullptr, L"BUTTON", caption.c_str());
+  if (!button) return false;
   // A box just shown may not take clicks yet: it takes them once it holds the focus.
-  WaitForFocusWithin(window, 5000);
-  RECT r{};
-  if (!button || !GetWindowRect(button, &r)) return false;
-  RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  WaitForFocusWithin(window, e2e::kPatience);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT r{};
+    if (!GetWindowRect(button, &r)) break;  // the box is gone
+    RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    run.WaitUntilIdle(e2e::kPatience);
+    if (!IsWindow(window) || !IsWindowVisible(window)) break;
+  }
   return true;
 }
 

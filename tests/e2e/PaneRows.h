@@ -35,9 +35,11 @@ HWND ProgramWindow(const ProgramRun& run, const std::wstring& caption, DWORD tim
 // A control's text in another process, asked of the control itself (GetWindowText gives only
 // a caption there).
 std::wstring TextOf(HWND control);
-// A real click on the middle of the button `caption` of `window`, once the window holds the
-// focus (or five seconds passed); false when it has no such button.
-bool ClickButtonOf(HWND window, const std::wstring& caption);
+// A real click on the middle of the button `caption` of `window`, a button that closes it, once
+// the window holds the focus; false when it has no such button. A window manager may still move
+// a window just shown: a click that `run` took while the window stayed open goes again, at the
+// button's place now.
+bool ClickButtonOf(HWND window, const std::wstring& caption, const ProgramRun& run);
 
 // The files another program finds on the clipboard; `effect` takes its drop effect (0 for none).
 std::vector<std::wstring> ClipboardFiles(DWORD* effect = nullptr);

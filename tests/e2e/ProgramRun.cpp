@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "DesktopInput.h"
+#include "Patience.h"
 #include "StateReport.h"
 
 namespace e2e {
@@ -124,6 +126,8 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::Start(const std::wstring& folder) {
+  // Where the window manager will put the main window follows from the pointer's place.
+  ParkPointerForPlacement();
   const std::wstring options = std::wstring(L"Software\\") + varnello::kReportingStoreName + L"\\Options";
   const wchar_t* show = ShowTips ? L"1" : L"0";
   RegSetKeyValueW(HKEY_CURRENT_USER, options.c_str(), L"Show Tips at Startup", REG_SZ, show,
@@ -187,7 +191,7 @@ std::vector<std::wstring> ProgramRun::DescribePanes() const {
   DWORD_PTR result = 0;
   const bool answered =
       SendMessageTimeoutW(report, WM_COPYDATA, reinterpret_cast<WPARAM>(reader),
-                          reinterpret_cast<LPARAM>(&request), SMTO_NORMAL, 10000, &result) &&
+                          reinterpret_cast<LPARAM>(&request), SMTO_NORMAL, e2e::kPatience, &result) &&
       result;
   DestroyWindow(reader);
   if (!answered) return {};

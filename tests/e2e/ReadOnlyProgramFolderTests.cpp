@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "ShippedRun.h"
 #include "commands/MainMenu.h"
+#include "Patience.h"
+#include "ShippedRun.h"
 
 namespace {
 
@@ -88,25 +89,25 @@ TEST_F(ReadOnlyProgramFolder, StartsWithoutABoxAndKeepsTheUsersSettingsAndSkinsI
 
     // The user maximises the window, then saves the colours as a skin of their own.
     PostMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    for (DWORD t = GetTickCount(); !IsZoomed(main) && GetTickCount() - t < 10000;) Sleep(50);
+    for (DWORD t = GetTickCount(); !IsZoomed(main) && GetTickCount() - t < e2e::kPatience;) Sleep(50);
     ASSERT_TRUE(IsZoomed(main));
     PostMessageW(main, WM_COMMAND, varnello::mnuChooseSkin, 0);
-    HWND chooser = shipped.WaitForWindow(L"Skin Chooser...", 20000);
+    HWND chooser = shipped.WaitForWindow(L"Skin Chooser...", e2e::kPatience);
     ASSERT_NE(chooser, nullptr) << "the skin chooser did not open";
     HWND save = e2e::FindChild(chooser, L"Button", L"Save");
     ASSERT_NE(save, nullptr);
     PostMessageW(save, BM_CLICK, 0, 0);
-    HWND ask = shipped.WaitForWindow(L"Save Current Skin", 20000);
+    HWND ask = shipped.WaitForWindow(L"Save Current Skin", e2e::kPatience);
     ASSERT_NE(ask, nullptr) << "no name was asked";
     HWND name = e2e::FindChild(ask, L"Edit");
     ASSERT_NE(name, nullptr);
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kSkin));
     PostMessageW(ask, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitForFile(user + L"\\skins\\" + kSkin + L".vrk", 20000))
+    ASSERT_TRUE(WaitForFile(user + L"\\skins\\" + kSkin + L".vrk", e2e::kPatience))
         << "the skin was not saved in the user's folder";
     EXPECT_EQ(shipped.BoxesAfterStart(main), std::vector<std::wstring>{L"Skin Chooser..."});
     PostMessageW(chooser, WM_CLOSE, 0, 0);
-    EXPECT_EQ(shipped.Run().Close(30000), 0);
+    EXPECT_EQ(shipped.Run().Close(e2e::kPatience), 0);
   }
   const std::string settings = Bytes(user + L"\\user.usr");
   EXPECT_EQ(settings.rfind("\"ProgramPosition\",\"max\",", 0), 0u) << settings.substr(0, 80);
@@ -123,7 +124,7 @@ TEST_F(ReadOnlyProgramFolder, StartsWithoutABoxAndKeepsTheUsersSettingsAndSkinsI
   ASSERT_NE(main, nullptr) << "no main window at the second start";
   EXPECT_TRUE(IsZoomed(main));
   EXPECT_EQ(shipped.BoxesAfterStart(main), std::vector<std::wstring>{});
-  EXPECT_EQ(shipped.Run().Close(30000), 0);
+  EXPECT_EQ(shipped.Run().Close(e2e::kPatience), 0);
 }
 
 }  // namespace

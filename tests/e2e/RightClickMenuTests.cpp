@@ -9,6 +9,7 @@
 
 #include "DesktopInput.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -85,7 +86,7 @@ class RightClickMenuProgram : public ::testing::Test {
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     for (const auto& f : FilesLike(L"C:\\", stem + L"*")) DeleteFileW(f.c_str());
@@ -100,29 +101,29 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
   folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
   ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
   ASSERT_TRUE(run.Start(folder));
-  ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+  ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
   started = true;
   // The second pane is laid out after the window shows: the rows stand still once both panes'
   // lists are there and the program going idle moved none of them.
-  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience)) << "the panes did not settle";
   // The right click marks the row it lands on. When the listing moved under the pointer (a
   // change elsewhere in the folder), the menu is closed and the click made again.
   bool onFile = false;
   for (int attempt = 0; attempt < 3 && !onFile; ++attempt) {
     RECT row{};
-    ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(run.DescribePanes(), 0, file, row); }, 20000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(run.DescribePanes(), 0, file, row); }, e2e::kPatience))
         << "pane 0's listing does not show the file";
     // The upper part of the row: the report places rows a few pixels lower than the listing's
     // hit test does, and the lower part of a row can count as the next one.
     e2e::RealRightClick(row.left + 60, row.top + 3);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuShown(run); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuShown(run); }, e2e::kPatience))
         << "no menu came" << Windows(run) << State(run);
-    run.WaitIdle(5000);
+    run.WaitIdle(e2e::kPatience);
     const auto marks = e2e::PaneLines(run.DescribePanes(), 0, L"mark");
     onFile = marks.size() == 1 && marks[0] == file;
     if (!onFile) {
       e2e::RealKey(VK_ESCAPE);
-      ASSERT_TRUE(e2e::WaitUntil([&] { return !MenuShown(run); }, 10000)) << "the menu stays";
+      ASSERT_TRUE(e2e::WaitUntil([&] { return !MenuShown(run); }, e2e::kPatience)) << "the menu stays";
     }
   }
   ASSERT_TRUE(onFile) << "the right click never landed on the file:" << State(run);
@@ -144,7 +145,7 @@ TEST_F(RightClickMenuProgram, DuplicateChosenWithDownAndEnterListsTheCopy) {
           }
         return false;
       },
-      15000);
+      e2e::kPatience);
   ASSERT_TRUE(listed) << "the listing shows no copy; on disk: "
                       << FilesLike(L"C:\\", stem + L"*").size() << " file(s)";
   EXPECT_FALSE(MenuShown(run));

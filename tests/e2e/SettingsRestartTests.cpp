@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -96,7 +97,16 @@ class SettingsRestart : public testing::Test {
 
   HWND Start(e2e::ProgramRun& run) {
     if (!run.Start(folder_)) return nullptr;
-    return run.WaitForMainWindow(60000);
+    return run.WaitForMainWindow(e2e::kPatience);
+  }
+  // Started, and placed by the window manager: what the test does to the window next stays.
+  HWND StartPlaced(e2e::ProgramRun& run) {
+    HWND main = Start(run);
+    if (main && !e2e::WaitForPlacedWindow(main, e2e::kPatience)) {
+      ADD_FAILURE() << "the window manager did not place the main window";
+      return nullptr;
+    }
+    return main;
   }
   std::string Settings() const { return ReadBytes(folder_ + L"\\user.usr"); }
   std::wstring folder_;
@@ -114,7 +124,7 @@ std::wstring PaneFolder(const std::vector<std::wstring>& pane) {
 // The report once the given panes show a folder: a loaded machine may still be filling them
 // when the main window first appears. Empty when they never do.
 std::vector<std::wstring> ReportOnceShown(const e2e::ProgramRun& run, std::initializer_list<int> panes,
-                                          DWORD timeoutMs = 20000) {
+                                          DWORD timeoutMs = e2e::kPatience) {
   const DWORD start = GetTickCount();
   for (;;) {
     std::vector<std::wstring> report = run.DescribePanes();
@@ -146,15 +156,16 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     ASSERT_NE(main, nullptr);
     RECT r = NormalRect(main);
     EXPECT_EQ(Describe(r), "120,100 600x440");
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(main, e2e::kPatience)) << "the window was not placed";
     // Pane 3 opens on the folder the file names for it, not on its drive's root.
     EXPECT_EQ(PaneFolder(PaneReport(ReportOnceShown(run, {0, 2}), 2)), L"C:\\windows\\");
     // The user chooses the odd folder in pane 1's tree: a press on its row, found from the top.
     // The splash closing leaves no window active here: the user brings the window forward.
-    EXPECT_TRUE(e2e::WaitUntil([&] { return run.SplashWindow() == nullptr; }, 20000));
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return run.SplashWindow() == nullptr; }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     SetForegroundWindow(main);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, 10000));
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     std::vector<RECT> bars = e2e::ListToolbars(main);
     ASSERT_EQ(bars.size(), 4u) << "expected the lists of two panes";
     const RECT rows = RowsBelow(main, bars[0]);
@@ -162,7 +173,7 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     for (int y = rows.top + 2; y < rows.bottom - 2; y += 4) {
       const DWORD pressed = GetTickCount();
       e2e::RealLeftClick((rows.left + rows.right) / 2, y);
-      EXPECT_TRUE(run.WaitUntilIdle(10000));
+      EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       if (PaneFolder(PaneReport(run.DescribePanes(), 0)) == odd + L"\\") break;
       // Pacing: each press a click of its own, not half of a double click.
       const DWORD apart = GetDoubleClickTime() + 200, since = GetTickCount() - pressed;
@@ -172,8 +183,8 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     ASSERT_EQ(Narrow(PaneFolder(pane0)), Narrow(odd + L"\\")) << "the odd folder was not chosen";
     // The user moves and sizes the window.
     SetWindowPos(main, nullptr, 60, 40, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "60,40 700x520"; }, 10000));
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "60,40 700x520"; }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     moved = NormalRect(main);
     pane2 = PaneReport(run.DescribePanes(), 2);
     ASSERT_FALSE(pane2.empty());
@@ -187,7 +198,7 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     ASSERT_GE(folders.size(), 2u);
     for (size_t i = 1; i < folders.size(); ++i)
       EXPECT_GE(_wcsicmp(folders[i - 1].c_str(), folders[i].c_str()), 0);
-    ASSERT_EQ(run.Close(30000), 0);
+    ASSERT_EQ(run.Close(e2e::kPatience), 0);
   }
   const std::string first = Settings();
   EXPECT_TRUE(HasLine(first, "\"ProgramPosition\",600,900,10500,7800,0")) << first.substr(0, 200);
@@ -205,7 +216,15 @@ TEST_F(SettingsRestart, WindowPanesFoldersOrderAndBookmarksComeBack) {
     const std::vector<std::wstring> report = ReportOnceShown(run, {0, 2});
     EXPECT_EQ(PaneReport(report, 0), pane0);
     EXPECT_EQ(PaneReport(report, 2), pane2);
-    ASSERT_EQ(run.Close(30000), 0);
+    // Put back where the manager's placement took it from, so that the file compared below
+    // holds the place the program came back at.
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(main, e2e::kPatience)) << "the window was not placed";
+    SetWindowPos(main, nullptr, moved.left, moved.top, moved.right - moved.left,
+                 moved.bottom - moved.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return Describe(NormalRect(main)) == Describe(moved); }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+    ASSERT_EQ(run.Close(e2e::kPatience), 0);
   }
   EXPECT_EQ(Settings(), first);
 }
@@ -216,22 +235,28 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
     RECT restored{};
     {
       e2e::ProgramRun run;
-      HWND main = Start(run);
+      HWND main = StartPlaced(run);
       ASSERT_NE(main, nullptr);
       ShowWindow(main, SW_RESTORE);  // the previous round may have left it maximised
-      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsZoomed(main) && !IsIconic(main); }, 10000));
-      EXPECT_TRUE(run.WaitUntilIdle(10000));
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsZoomed(main) && !IsIconic(main); }, e2e::kPatience));
+      EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       SetWindowPos(main, nullptr, 90, 70, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
-      e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "90,70 640x480"; }, 10000);
-      EXPECT_TRUE(run.WaitUntilIdle(10000));
+      e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "90,70 640x480"; }, e2e::kPatience);
+      EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       restored = NormalRect(main);
       EXPECT_EQ(Describe(restored), "90,70 640x480");
-      ShowWindow(main, state);
-      EXPECT_TRUE(e2e::WaitUntil(
-          [&] { return state == SW_MAXIMIZE ? IsZoomed(main) != FALSE : IsIconic(main) != FALSE; },
-          10000));
-      EXPECT_TRUE(run.WaitUntilIdle(10000));
-      ASSERT_EQ(run.Close(30000), 0);
+      // The window manager carries the state out, and on a busy display it has left a request
+      // undone: the test asks again, as a user would click again, until the state shows.
+      bool shown = false;
+      for (int ask = 0; ask < 4 && !shown; ++ask) {
+        ShowWindow(main, state);
+        shown = e2e::WaitUntil(
+            [&] { return state == SW_MAXIMIZE ? IsZoomed(main) != FALSE : IsIconic(main) != FALSE; },
+            e2e::kPatience / 4);
+      }
+      EXPECT_TRUE(shown);
+      EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+      ASSERT_EQ(run.Close(e2e::kPatience), 0);
     }
     // The file keeps the restored place, and the maximised state.
     const std::string saved = Settings();
@@ -255,21 +280,21 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
     if (state != SW_MAXIMIZE) {
       EXPECT_EQ(Describe(shown), Describe(restored));
     }
-    ASSERT_EQ(run.Close(30000), 0);
+    ASSERT_EQ(run.Close(e2e::kPatience), 0);
   }
 }
 
 TEST_F(SettingsRestart, TheSettingsAreSavedWhenTheSessionEnds) {
   {
     e2e::ProgramRun run;
-    HWND main = Start(run);
+    HWND main = StartPlaced(run);
     ASSERT_NE(main, nullptr);
     SetWindowPos(main, nullptr, 30, 20, 660, 500, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "30,20 660x500"; }, 10000));
-    EXPECT_TRUE(run.WaitUntilIdle(10000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Describe(NormalRect(main)) == "30,20 660x500"; }, e2e::kPatience));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000, &result);
-    SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &result);
+    SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, e2e::kPatience, &result);
+    SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, e2e::kPatience, &result);
     // Windows ends the program without closing its window; the run ends it here.
   }
   EXPECT_TRUE(HasLine(Settings(), "\"ProgramPosition\",300,450,9900,7500,0"));
@@ -278,7 +303,7 @@ TEST_F(SettingsRestart, TheSettingsAreSavedWhenTheSessionEnds) {
   HWND main = Start(run);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(Describe(NormalRect(main)), "30,20 660x500");
-  ASSERT_EQ(run.Close(30000), 0);
+  ASSERT_EQ(run.Close(e2e::kPatience), 0);
 }
 
 // A window that stood partly above the screen comes back at that place, shown normally, and
@@ -297,7 +322,7 @@ TEST_F(SettingsRestart, AWindowAboveTheScreenTopComesBackAtItsPlace) {
     GetWindowRect(main, &shown);
     EXPECT_FALSE(IsZoomed(main));
     EXPECT_EQ(Describe(shown), "90,-150 640x480");
-    ASSERT_EQ(run.Close(30000), 0);
+    ASSERT_EQ(run.Close(e2e::kPatience), 0);
   }
   const std::string saved = Settings();
   EXPECT_EQ(saved.rfind("\"ProgramPosition\",", 0), 0u);

@@ -1,4 +1,5 @@
 #include "ShippedRun.h"
+#include "Patience.h"
 
 namespace e2e {
 
@@ -42,7 +43,7 @@ ShippedRun::ShippedRun() {
 }
 
 ShippedRun::~ShippedRun() {
-  if (run_.Running()) run_.Close(30000);
+  if (run_.Running()) run_.Close(e2e::kPatience);
   if (tipsBefore_) {
     RegSetKeyValueW(HKEY_CURRENT_USER, kOptions, kShowTips, REG_SZ, tipsBefore_->c_str(),
                     static_cast<DWORD>((tipsBefore_->size() + 1) * sizeof(wchar_t)));
@@ -61,7 +62,7 @@ HWND ShippedRun::Start(const std::wstring& folder, DWORD timeoutMs) {
 }
 
 std::vector<std::wstring> ShippedRun::BoxesAfterStart(HWND main) {
-  for (DWORD t = GetTickCount(); proxy_.Requests().empty() && GetTickCount() - t < 15000;)
+  for (DWORD t = GetTickCount(); proxy_.Requests().empty() && GetTickCount() - t < e2e::kPatience;)
     Sleep(50);
   // A box the start-up raises opens on the same tick as the update check, or soon after.
   Sleep(1500);

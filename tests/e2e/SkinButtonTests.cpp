@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -68,18 +69,18 @@ TEST(SkinButton, GrasshopperShowsItsColoursAndComesBackAfterARestart) {
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
     // The default skin first, once painted: not the colours looked for.
-    ASSERT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     const Seen before = WaitForColours(run, 0);
     EXPECT_FALSE(Near(before.title, kActiveTitle)) << Hex(before.title);
     RECT button{};
     ASSERT_TRUE(e2e::ReportRect(run.DescribePanes(), L"button", L"skinsecond", button));
     e2e::RealLeftClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    const Seen after = WaitForColours(run, 10000);
+    const Seen after = WaitForColours(run, e2e::kPatience);
     EXPECT_TRUE(Near(after.title, kActiveTitle)) << Hex(after.title);
     EXPECT_TRUE(Near(after.path, kProgramBackground)) << Hex(after.path);
-    EXPECT_EQ(run.Close(30000), 0);
+    EXPECT_EQ(run.Close(e2e::kPatience), 0);
   }
   {
     std::ifstream in((folder + L"\\user.usr").c_str(), std::ios::binary);
@@ -90,11 +91,11 @@ TEST(SkinButton, GrasshopperShowsItsColoursAndComesBackAfterARestart) {
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
-    const Seen again = WaitForColours(run, 10000);
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
+    const Seen again = WaitForColours(run, e2e::kPatience);
     EXPECT_TRUE(Near(again.title, kActiveTitle)) << Hex(again.title);
     EXPECT_TRUE(Near(again.path, kProgramBackground)) << Hex(again.path);
-    EXPECT_EQ(run.Close(30000), 0);
+    EXPECT_EQ(run.Close(e2e::kPatience), 0);
   }
   e2e::RemoveProgramFolder(folder);
 }

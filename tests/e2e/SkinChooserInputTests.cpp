@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "DesktopInput.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -73,7 +74,7 @@ HWND OpenChooser(const e2e::ProgramRun& run) {
   RECT button{};
   if (!e2e::ReportRect(run.DescribePanes(), L"button", L"choosecolors", button)) return nullptr;
   e2e::RealLeftClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-  return WaitForShown(run.ProcessId(), L"Skin Chooser...", nullptr, 15000);
+  return WaitForShown(run.ProcessId(), L"Skin Chooser...", nullptr, e2e::kPatience);
 }
 
 // How the user closes the chooser. (The window manager of the test session draws no title
@@ -120,20 +121,20 @@ void LoadOtherSkin(const e2e::ProgramRun& run, HWND chooser) {
   POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   ClientToScreen(list, &at);
   Click(at);
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   Click(Centre(FindWindowExW(chooser, nullptr, L"BUTTON", L"Load")));
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
 }
 
 // Two clicks copy one swatch's colour onto the other.
 void CopySwatch(const e2e::ProgramRun& run, POINT from, POINT to) {
   const COLORREF picked = ScreenPixel(from);
   Click(from);
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   Click(to);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Near(ScreenPixel(to), picked); }, e2e::kPatience))
       << "the swatch did not take the colour";
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
 }
 
 // "..." beside the swatch, then a new red typed into the colour dialog.
@@ -143,27 +144,27 @@ void ChooseInDialog(const e2e::ProgramRun& run, HWND chooser, int swatchTop, POI
   ClientToScreen(chooser, &dots);
   const COLORREF before = ScreenPixel(swatch);
   Click(dots);
-  HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, 15000);
+  HWND dialog = WaitForShown(run.ProcessId(), L"Color", chooser, e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "the colour dialog did not open";
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   Click(Centre(GetDlgItem(dialog, 706)));  // red
   e2e::RealKey(VK_HOME);
   e2e::RealKeyWith(VK_SHIFT, VK_END);
   e2e::RealText(GetRValue(before) > 128 ? L"7" : L"250");
   e2e::RealKey(VK_TAB);
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   Click(Centre(FindWindowExW(dialog, nullptr, L"BUTTON", L"OK")));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(swatch), before); }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Near(ScreenPixel(swatch), before); }, e2e::kPatience))
       << "the swatch did not take the colour";
-  ASSERT_TRUE(run.WaitUntilIdle(15000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
 }
 
 // Closes the chooser and waits for the question about the unsaved edits.
 HWND AskToClose(const e2e::ProgramRun& run, HWND chooser, Closing how) {
   CloseChooser(chooser, how);
-  HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, 15000);
+  HWND box = WaitForShown(run.ProcessId(), L"Varnello", chooser, e2e::kPatience);
   if (box) {
-    EXPECT_TRUE(run.WaitUntilIdle(15000));
+    EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   }
   return box;
 }
@@ -177,29 +178,29 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
   {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr);
-    ASSERT_TRUE(run.WaitUntilIdle(15000)) << "the program did not settle";
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr);
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the program did not settle";
     HWND chooser = OpenChooser(run);
     ASSERT_NE(chooser, nullptr) << "the chooser did not open";
     if (way.openedBefore) {
       // Unchanged, it closes without a question.
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       CloseChooser(chooser, way.how);
       ASSERT_TRUE(e2e::WaitUntil(
-          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, 10000));
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, e2e::kPatience));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       chooser = OpenChooser(run);
       ASSERT_NE(chooser, nullptr) << "the chooser did not open again";
     }
-    ASSERT_TRUE(run.WaitUntilIdle(15000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     COLORREF original = 0;
     for (int round = 0; round < way.rounds; ++round) {
       SCOPED_TRACE("round " + std::to_string(round + 1));
       if (round > 0) {
-        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
         chooser = OpenChooser(run);
         ASSERT_NE(chooser, nullptr) << "the chooser did not open again";
-        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       }
       if (way.edit == Edit::LoadFromListThenSwatchClicks) {
         LoadOtherSkin(run, chooser);
@@ -219,8 +220,8 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
       if (way.answer == Answer::CancelFirstThenClickNo) {
         // Cancel keeps the chooser open with its edits; closing it again asks again.
         Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"Cancel")));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, 10000));
-        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, e2e::kPatience));
+        ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
         ASSERT_NE(ShownWindow(run.ProcessId(), L"Skin Chooser..."), nullptr);
         box = AskToClose(run, chooser, way.how);
         ASSERT_NE(box, nullptr) << "no question the second time";
@@ -228,27 +229,27 @@ TEST_P(SkinChooserInput, NoToTheUnsavedQuestionRestoresTheSkinAndClosesTheChoose
       if (way.answer == Answer::TabToNoAndEnter) {
         // The focus starts on Cancel; one Tab takes it to No.
         e2e::RealKey(VK_TAB);
-        ASSERT_TRUE(run.WaitUntilIdle(15000));
+        ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
         e2e::RealKey(VK_RETURN);
       } else {
         Click(Centre(FindWindowExW(box, nullptr, L"BUTTON", L"No")));
       }
-      EXPECT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, 10000));
+      EXPECT_TRUE(e2e::WaitUntil([&] { return Gone(box); }, e2e::kPatience));
       EXPECT_TRUE(e2e::WaitUntil(
-          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, 10000))
+          [&] { return !ShownWindow(run.ProcessId(), L"Skin Chooser..."); }, e2e::kPatience))
           << "the chooser stayed open";
-      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(chooser); }, 10000))
+      EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(chooser); }, e2e::kPatience))
           << "the chooser was hidden but not closed";
       if (HasFailure()) break;
     }
 
     // Opened again, the chooser shows the skin's own colour: the edit was dropped.
     if (!ShownWindow(run.ProcessId(), L"Skin Chooser...")) {
-      ASSERT_TRUE(run.WaitUntilIdle(15000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
       chooser = OpenChooser(run);
       ASSERT_NE(chooser, nullptr);
       EXPECT_TRUE(e2e::WaitUntil(
-          [&] { return Near(ScreenPixel(Swatch(chooser, kListBackgroundTop)), original); }, 10000));
+          [&] { return Near(ScreenPixel(Swatch(chooser, kListBackgroundTop)), original); }, e2e::kPatience));
     }
     EXPECT_EQ(run.Close(30000), 0);
   }

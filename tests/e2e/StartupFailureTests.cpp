@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Patience.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::wstring TextOf(HWND w) {
   DWORD_PTR copied = 0;
   // Asked of the control itself: another process's edit box keeps its text to itself.
   if (!SendMessageTimeoutW(w, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
-                           5000, &copied))
+                           e2e::kPatience, &copied))
     return {};
   return std::wstring(text, copied);
 }
@@ -113,7 +114,7 @@ TEST(StartupFailure, AListMadeDuringTheSplashThatFailsNamesThePhaseThatNeededIt)
       ASSERT_NE(ok, nullptr);
       PostMessageW(ok, BM_CLICK, 0, 0);
       // No main window to close: the program ends by itself, with its failure code.
-      EXPECT_EQ(run.Close(30000), 1);
+      EXPECT_EQ(run.Close(e2e::kPatience), 1);
     }
     // The failure came before the running marker's phase.
     EXPECT_EQ(GetFileAttributesW((folder + L"\\run.txt").c_str()), INVALID_FILE_ATTRIBUTES);

@@ -7,6 +7,7 @@
 #include "listing/view/ViewState.h"
 #include "mainwindow/Master.h"
 #include "mainwindow/VarnelloApp.h"
+#include "Patience.h"
 #include "zenlo/ZenloFileControl.h"
 
 namespace varnello {
@@ -189,7 +190,7 @@ LRESULT CALLBACK StateReportWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPA
   // Not "abort if hung": the asker waits inside its own send and may not have read its queue
   // for a while.
   return SendMessageTimeoutW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd),
-                             reinterpret_cast<LPARAM>(&answer), SMTO_NORMAL, 10000,
+                             reinterpret_cast<LPARAM>(&answer), SMTO_NORMAL, e2e::kPatience,
                              &result) && result
              ? TRUE
              : FALSE;

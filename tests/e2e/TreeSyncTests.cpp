@@ -14,6 +14,7 @@
 
 #include "DesktopInput.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 void ClickRow(const RECT& r) { e2e::RealLeftClick(r.left + 60, (r.top + r.bottom) / 2); }
 
-void DoubleClickRow(const RECT& r) {
-  ClickRow(r);
-  ClickRow(r);
-}
+void DoubleClickRow(const RECT& r) { e2e::RealDoubleClick(r.left + 60, (r.top + r.bottom) / 2); }
 
 // Puts `file` on the clipboard to be copied, as another program's Copy does.
 bool ClipboardHolds(const std::wstring& file) {
@@ -62,7 +60,7 @@ class TreeSync : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window";
+    ASSERT_NE(e2e::WaitForPlacedMainWindow(run, e2e::kPatience), nullptr) << "no main window";
     started = true;
     // Both panes listing drive C, laid out and their rows standing still: what the test clicks.
     ASSERT_TRUE(e2e::WaitUntil(
@@ -70,11 +68,11 @@ class TreeSync : public ::testing::Test {
           const auto report = run.DescribePanes();
           return e2e::Has(report, L"pane 0 C:\\") && e2e::Has(report, L"pane 1 C:\\");
         },
-        15000));
-    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 15000)) << "the panes did not settle";
+        e2e::kPatience));
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience)) << "the panes did not settle";
   }
   // Waits until pane `pane` shows `path` (a folder, with its backslash) in its listing.
-  bool PaneShows(short pane, const std::wstring& path, DWORD timeoutMs = 10000) {
+  bool PaneShows(short pane, const std::wstring& path, DWORD timeoutMs = e2e::kPatience) {
     return e2e::WaitUntil(
         [&] {
           return e2e::Has(run.DescribePanes(), L"pane " + std::to_wstring(pane) + L" " + path);
@@ -83,7 +81,7 @@ class TreeSync : public ::testing::Test {
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     for (const auto& f : extraFiles) DeleteFileW(f.c_str());
@@ -108,7 +106,7 @@ TEST_F(TreeSync, AFolderMadeOutsideOpensByDoubleClickAndAPasteLandsInIt) {
   DoubleClickRow(rows.at(a));
   ASSERT_TRUE(PaneShows(0, a + L"\\")) << "pane 0 did not open the test folder";
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == a; }, 5000));
+      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == a; }, e2e::kPatience));
 
   ASSERT_NO_FATAL_FAILURE(Make(made));
   // Up one folder with the listing's button: the listing reads drive C's top folder again.
@@ -120,7 +118,7 @@ TEST_F(TreeSync, AFolderMadeOutsideOpensByDoubleClickAndAPasteLandsInIt) {
   std::vector<std::wstring> report;
   ASSERT_TRUE(e2e::WaitUntil(
       [&] { return report = run.DescribePanes(), e2e::Places(report, 0, L"row").count(made); },
-      10000))
+      e2e::kPatience))
       << "the listing does not show the folder made outside";
   ASSERT_FALSE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), made))
       << "the tree read the new folder by itself: the test shows nothing";
@@ -146,9 +144,9 @@ TEST_F(TreeSync, AFolderMadeOutsideOpensByDoubleClickAndAPasteLandsInIt) {
   std::sort(bars.begin(), bars.end(), [](const RECT& x, const RECT& y) { return x.left > y.left; });
   const RECT listing0 = bars[0].top < bars[1].top ? bars[0] : bars[1];
   e2e::RealLeftClick((listing0.left + listing0.right) / 2, listing0.bottom + 80);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"clicked 100"); }, 5000));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"clicked 100"); }, e2e::kPatience));
   e2e::RealKeyWith(VK_CONTROL, 'V');
-  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(extraFiles[1]) == bytes; }, 10000))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(extraFiles[1]) == bytes; }, e2e::kPatience))
       << "the paste did not land in the opened folder";
   EXPECT_FALSE(e2e::Exists(extraFiles[2])) << "the paste landed in the folder above";
   EXPECT_EQ(e2e::FileBytes(source), bytes);
@@ -168,36 +166,36 @@ TEST_F(TreeSync, ShiftDeleteOfAFolderThatIsNotTheTreesActiveOneRemovesItFromTheT
       << "the tree does not show the folders";
   DoubleClickRow(treeRows.at(parent));
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::Places(run.DescribePanes(), 0, L"treerow").count(doomed) > 0; }, 10000))
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"treerow").count(doomed) > 0; }, e2e::kPatience))
       << "the double click did not expand the folder";
   ClickRow(e2e::Places(run.DescribePanes(), 0, L"treerow").at(other));
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == other; }, 5000));
+      [&] { return e2e::PaneLine(run.DescribePanes(), 0, L"treeactive") == other; }, e2e::kPatience));
 
   // Marked with Space under the pointer, deleted with Shift+Delete and the program's question.
-  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 10000)) << "the tree did not settle";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience)) << "the tree did not settle";
   const RECT row = e2e::Places(run.DescribePanes(), 0, L"treerow").at(doomed);
   // Moved twice, so that the tree hears a move onto the row.
   e2e::RealMove(row.left + 64, (row.top + row.bottom) / 2);
   e2e::RealMove(row.left + 60, (row.top + row.bottom) / 2);
-  ASSERT_TRUE(run.WaitUntilIdle(5000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::RealKey(VK_SPACE);
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         return e2e::PaneLines(run.DescribePanes(), 0, L"treemark") ==
                std::vector<std::wstring>{doomed};
       },
-      5000))
+      e2e::kPatience))
       << "Space did not mark the folder in the tree";
   e2e::RealKeyWith(VK_SHIFT, VK_DELETE);
-  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"File Operation...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "Shift+Delete asked nothing";
-  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete")) << "no button";
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(doomed); }, 10000))
+  ASSERT_TRUE(e2e::ClickButtonOf(dialog, L"&Delete", run)) << "no button";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::Exists(doomed); }, e2e::kPatience))
       << "the folder was not deleted";
 
   EXPECT_TRUE(e2e::WaitUntil(
-      [&] { return !e2e::Has(e2e::PaneLines(run.DescribePanes(), 0, L"tree"), doomed); }, 10000))
+      [&] { return !e2e::Has(e2e::PaneLines(run.DescribePanes(), 0, L"tree"), doomed); }, e2e::kPatience))
       << "the deleted folder stays in the tree";
   const auto report = run.DescribePanes();
   EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), kept));
@@ -218,7 +216,7 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
   std::map<std::wstring, RECT> inside;
   ASSERT_TRUE(e2e::WaitUntil(
       [&] { return (inside = e2e::Places(run.DescribePanes(), 0, L"row")).count(doomed) > 0; },
-      5000));
+      e2e::kPatience));
   DoubleClickRow(inside.at(doomed));
   ASSERT_TRUE(PaneShows(0, doomed + L"\\"));
   std::vector<std::wstring> report;
@@ -228,13 +226,13 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
         return e2e::PaneLine(report, 0, L"titletext") == doomed + L"\\" &&
                e2e::PaneLine(report, 0, L"treeactive") == doomed;
       },
-      5000));
+      e2e::kPatience));
 
   // Taken away as a recycle bin takes it: under Wine a folder removed for good stays until the
   // last watch on it lets go, and the pane's two lists both watch it. The move is tried until
   // the lists' reads of the folder let it go.
   const std::wstring away = Top(L"recycled");
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   DWORD moveError = 0;
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
@@ -242,7 +240,7 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
         moveError = GetLastError();
         return false;
       },
-      5000))
+      e2e::kPatience))
       << moveError;
   made.insert(made.begin(), away);
   EXPECT_TRUE(PaneShows(0, parent + L"\\")) << "the listing stayed on the removed folder";
@@ -254,7 +252,7 @@ TEST_F(TreeSync, APaneWhoseFolderIsRemovedFromOutsideNamesTheFolderAboveEverywhe
                !e2e::Has(e2e::PaneLines(report, 0, L"tree"), doomed) &&
                e2e::Has(e2e::PaneLines(report, 0, L"list"), kept);
       },
-      10000))
+      e2e::kPatience))
       << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
       << testing::PrintToString(e2e::PaneLine(report, 0, L"treeactive"));
   EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"tree"), kept));
@@ -279,12 +277,15 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
         return e2e::PaneLine(report, 0, L"treeactive") == old &&
                e2e::PaneLine(report, 0, L"titletext") == old + L"\\";
       },
-      10000))
+      e2e::kPatience))
       << "the click did not open the folder";
 
+  e2e::ParkPointerForPlacement();
   e2e::RealKey(VK_F2);
-  HWND dialog = e2e::ProgramWindow(run, L"Rename...", 10000);
+  HWND dialog = e2e::ProgramWindow(run, L"Rename...", e2e::kPatience);
   ASSERT_NE(dialog, nullptr) << "F2 asked no new name";
+  // Typed into once the window manager has placed it: its late move takes the keys elsewhere.
+  ASSERT_TRUE(e2e::WaitForPlacedWindow(dialog, e2e::kPatience)) << "the box was not placed";
   // The name box has the keys (its old text marked, so typing replaces it).
   ASSERT_TRUE(e2e::WaitUntil(
                   [&] {
@@ -295,10 +296,10 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
                            info.hwndFocus && GetClassNameW(info.hwndFocus, cls, 16) &&
                            _wcsicmp(cls, L"Edit") == 0 && GetParent(info.hwndFocus) == dialog;
                   },
-                  5000) &&
-              e2e::WaitForFocusWithin(dialog, 5000))
+                  e2e::kPatience) &&
+              e2e::WaitForFocusWithin(dialog, e2e::kPatience))
       << "the name box did not take the keys";
-  ASSERT_TRUE(run.WaitUntilIdle(5000)) << "the box did not settle";
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the box did not settle";
   const std::wstring name = renamed.substr(3);
   e2e::RealText(name);
   // Enter once the typed name stands in the box.
@@ -309,10 +310,10 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
         return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) &&
                info.hwndFocus && e2e::TextOf(info.hwndFocus) == name;
       },
-      5000))
+      e2e::kPatience))
       << "the name box does not hold the typed name";
   e2e::RealKey(VK_RETURN);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(renamed) && !e2e::Exists(old); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(renamed) && !e2e::Exists(old); }, e2e::kPatience))
       << "the folder was not renamed";
 
   std::vector<std::wstring> report;
@@ -324,7 +325,7 @@ TEST_F(TreeSync, F2InTheTreeRenamesThePanesFolderAndThePaneStaysInIt) {
                e2e::Has(report, L"pane 0 " + renamed + L"\\") &&
                e2e::Has(e2e::PaneLines(report, 0, L"list"), renamed + L"\\kept");
       },
-      10000))
+      e2e::kPatience))
       << "title " << testing::PrintToString(e2e::PaneLine(report, 0, L"titletext")) << ", tree on "
       << testing::PrintToString(e2e::PaneLine(report, 0, L"treeactive"));
   EXPECT_TRUE(e2e::Has(e2e::PaneLines(report, 0, L"list"), renamed + L"\\kept"));

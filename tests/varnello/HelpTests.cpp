@@ -123,9 +123,14 @@ TEST_F(HelpTest, TheLastParagraphCanBeReachedAtAnyWindowSize) {
 }
 
 TEST_F(HelpTest, TheKeysOfAScrollBarScrollThePage) {
+  e2e::ParkPointerForPlacement();
   master->OpenHelp();
   HelpForm* help = master->Help();
   ASSERT_NE(help, nullptr);
+  // The window manager's own placement of the new window comes late on a busy machine: sized
+  // before it, the page the keys scroll by could change under the test.
+  ASSERT_TRUE(tk::PumpUntil([&] { return e2e::PlacedByWindowManager(help->Handle()); }, 60000))
+      << "the window manager did not place the help window";
   // Narrow, the page is several windows high.
   SetWindowPos(help->Handle(), nullptr, 0, 0, 260, 500, SWP_NOMOVE | SWP_NOZORDER);
   SetForegroundWindow(help->Handle());

@@ -23,7 +23,8 @@ using zenlo::ZenloFileControl;
 // The first poll comes 10 ms after a (re)start, then one every 2 s: this wait always spans a
 // poll that would have seen a change.
 constexpr unsigned kPastNextPollMs = 2600;
-constexpr unsigned kChangeNoticedMs = 3000;
+// A busy machine may hold a poll back for long; waits for a change end as soon as it is seen.
+constexpr unsigned kChangeNoticedMs = 30000;
 
 // Every read places the folder "keep" once: counting those entries counts the reads.
 class ReadCounter {
@@ -314,6 +315,56 @@ TEST(ChangeWatch, AFolderWhoseNameEndsInADotIsWatchedItself) {
   CloseHandle(h);
   EXPECT_TRUE(tk::PumpUntil([&] { return w.c->ItemCount() == 1; }, kChangeNoticedMs));
   testsupport::RemoveTree(L"\\\\?\\" + folder);
+}
+
+// A file made after the read has searched the folder but before the listing goes back to
+// watching it: a watch opened only after the read would never see it.
+TEST(ChangeWatch, AFileMadeWhileTheFolderIsReadIsListedWithoutAnotherChange) {
+  struct Case {
+    const char* when;
+    bool afterSearch;
+  };
+  for (const Case& k : {Case{"while its entries become items", false},
+                        Case{"after the search, as the listing is filtered", true}}) {
+    SCOPED_TRACE(k.when);
+    Watched w(zenlo::fbFileAndFolder);
+    bool made = false;
+    auto make = [&] {
+      if (made) return;
+      made = true;
+      w.dir.File(L"late.txt");
+    };
+    struct ClearSeams {
+      ~ClearSeams() {
+        zenlo::TestReadSeams().OnEntry = nullptr;
+        zenlo::TestReadSeams().OnFilterPass = nullptr;
+      }
+    } clear;
+    if (k.afterSearch)
+      zenlo::TestReadSeams().OnFilterPass = make;
+    else
+      zenlo::TestReadSeams().OnEntry = [&](const std::wstring&) { make(); };
+    ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path(), true));
+    ASSERT_TRUE(made);
+    zenlo::TestReadSeams().OnEntry = nullptr;
+    zenlo::TestReadSeams().OnFilterPass = nullptr;
+    EXPECT_TRUE(tk::PumpUntil([&] { return w.c->ItemCount() == 3; }, kChangeNoticedMs))
+        << "items listed: " << w.c->ItemCount();
+  }
+}
+
+// A host stops the watch, has the listing read again and starts the watch when its other
+// work is done, as after a file operation: a file made after that read is still listed.
+TEST(ChangeWatch, AFileMadeAfterAHostsRereadAndBeforeItStartsTheWatchIsListed) {
+  Watched w(zenlo::fbFileAndFolder);
+  ASSERT_TRUE(w.c->GetFolderContents(w.dir.Path(), true));
+  w.c->WatchStop();
+  w.c->RefreshList();
+  ASSERT_EQ(w.c->ItemCount(), 2);
+  w.dir.File(L"late.txt");
+  w.c->WatchStart();
+  EXPECT_TRUE(tk::PumpUntil([&] { return w.c->ItemCount() == 3; }, kChangeNoticedMs))
+      << "items listed: " << w.c->ItemCount();
 }
 
 // ---- The chime ----

@@ -528,6 +528,9 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   struct ReadCall;
   enum class PassEnd { Completed, Restart, Abandoned, Ended, Quit };
   bool ReadPasses(ReadCall& call);
+  // Opens the listing's watch on the folder a read is about to search, so that what changes
+  // from then on is noticed after the read.
+  void WatchBeforeRead(const std::wstring& path);
   PassEnd ReadNested(ReadCall& call);
   PassEnd RunPass(ReadCall& call);
   bool IsDirectoryRead(const ReadCall& call) const;
@@ -677,6 +680,8 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
 
   // Read state
   bool readBusy_ = false;
+  // The listing's watch was opened before this read searched its folder: the read keeps it.
+  bool watchCoversRead_ = false;
   bool expandingFolder_ = false;
   bool readRequested_ = false;
   std::wstring requestedPath_;

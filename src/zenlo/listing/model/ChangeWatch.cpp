@@ -25,23 +25,37 @@ bool ChangeWatch::Signalled() const {
   return handle_ != INVALID_HANDLE_VALUE && WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0;
 }
 
+namespace {
+constexpr DWORD kListingFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
+
+// A network level's listing ("*:\\..." forms) watches the share it shows.
+std::wstring ListingWatchFolder(const std::wstring& listed) {
+  const auto unc = listed.find(L"\\\\");
+  return unc == std::wstring::npos ? listed : listed.substr(unc);
+}
+}  // namespace
+
 void ZenloFileControl::WatchStart() {
-  std::wstring folder;
-  DWORD filter;
   if (ltFolderListType == fbFolder) {
-    folder = WatchFolder;
-    filter = FILE_NOTIFY_CHANGE_DIR_NAME;
-  } else {
-    folder = currentFolder_;
-    auto unc = folder.find(L"\\\\");
-    if (unc != std::wstring::npos) folder = folder.substr(unc);
-    filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
+    watch_->Open(WatchFolder, FILE_NOTIFY_CHANGE_DIR_NAME);
+  } else if (!watchCoversRead_ || !watch_->IsOpen()) {
+    // A watch opened before the last read's search is kept: what changed since, during a
+    // host's other work after that read included, is still to be seen.
+    watchCoversRead_ = false;
+    watch_->Open(ListingWatchFolder(currentFolder_), kListingFilter);
   }
-  watch_->Open(folder, filter);
   WatchResume();
 }
 
+void ZenloFileControl::WatchBeforeRead(const std::wstring& path) {
+  watchCoversRead_ = false;
+  if (ltFolderListType == fbFolder) return;
+  watch_->Open(ListingWatchFolder(path), kListingFilter);
+}
+
 void ZenloFileControl::WatchStop() {
+  // What changes while stopped is not looked at: the next start opens a fresh watch.
+  watchCoversRead_ = false;
   watch_->Timer1.SetInterval(0);
   watch_->Timer1.SetEnabled(false);
 }

@@ -143,7 +143,9 @@ bool ZenloFileControl::GetFolderContents(std::wstring FolderPath, bool FirstRunF
                                          bool KeepSelected) {
   if (closing_) return false;
   CallGuard guard(*this);
-  WatchStop();
+  // Only the polls pause: a watch opened before a running read's search must stay as it is.
+  watch_->Timer1.SetInterval(0);
+  watch_->Timer1.SetEnabled(false);
   if (!NestCall) {
     if (readBusy_) {
       // Served by the running read: it starts over with this path.
@@ -169,6 +171,7 @@ bool ZenloFileControl::GetFolderContents(std::wstring FolderPath, bool FirstRunF
   if (!NestCall) {
     netRoot_.reset();
     readBusy_ = false;
+    // A watch opened before the search is kept: it has seen what changed while the read ran.
     if (!closing_) WatchStart();
   }
   return completed;
@@ -260,6 +263,7 @@ ZenloFileControl::PassEnd ZenloFileControl::RunPass(ReadCall& call) {
     if (call.firstRun) {
       // A folder that cannot be listed is refused before anything of the listing changes.
       if (IsDirectoryRead(call)) {
+        WatchBeforeRead(ResolveFolderPath(call.path));
         FolderPathVerdict verdict = CheckFolderToRead(call.path, true);
         if (!verdict.Ok) {
           RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
@@ -268,14 +272,17 @@ ZenloFileControl::PassEnd ZenloFileControl::RunPass(ReadCall& call) {
         }
         call.path = verdict.Path;
         call.checkedSearch = std::move(verdict.Search);
-      } else if (ltFolderListType != fbFolder &&
-                 NamesNoNetworkPlace(call.path, call.networkObject)) {
-        RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
-                     PathForMessage(call.path) +
-                     L"\r\n\r\nThe network path names no share of a network computer.");
-        return PassEnd::Ended;
+      } else {
+        WatchBeforeRead(call.path);
+        if (ltFolderListType != fbFolder && NamesNoNetworkPlace(call.path, call.networkObject)) {
+          RaiseMessage(L"The folder could not be read.\r\n\r\nFolder: " +
+                       PathForMessage(call.path) +
+                       L"\r\n\r\nThe network path names no share of a network computer.");
+          return PassEnd::Ended;
+        }
       }
       OutermostSetUp(call);
+      watchCoversRead_ = ltFolderListType != fbFolder;
     } else {
       ++readLevel_;
       call.levelIndent = call.xPrintStart + kIndentStep;
