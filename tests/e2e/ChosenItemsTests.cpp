@@ -561,7 +561,7 @@ TEST_F(ChosenItemsProgram, TheMessageBoxAnswersEnterWithItsDefaultButton) {
     const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
     if (!closed) {
       // The box goes with a click on OK, so that the next round opens its own.
-      ASSERT_TRUE(e2e::ClickButtonOf(box, L"OK"));
+      ASSERT_TRUE(e2e::ClickButtonOf(box, L"OK", run));
       e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
     }
     EXPECT_TRUE(closed) << "Enter did not answer the box";

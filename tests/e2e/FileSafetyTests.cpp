@@ -360,7 +360,7 @@ TEST_F(FileSafetyProgram, TheCollisionQuestionShowsItsWholeText) {
   ReleaseDC(nullptr, dc);
   DeleteObject(font);
   EXPECT_LE(need.bottom, shown.bottom - shown.top) << "the text's last lines are cut";
-  ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel"));
+  ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel", run));
   EXPECT_TRUE(
       e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; }, 10000));
 }
