@@ -2,9 +2,10 @@
 // What a shell copy, move or delete really did, read from the disk. The shell's own word is not
 // enough: it calls a locked file, a full disk and a read-only folder a user's cancel, leaves a
 // folder's locked file behind without a word, and leaves the part of a file that fitted under the
-// full name. Before the call every file below each item is noted with its size; afterwards each one
-// either arrived whole (or, for a delete, is gone) or is named with the reason the disk gives. A
-// copy cut short that this call made is removed, never left as a good copy.
+// full name. Before the call every file below each item is noted with its size and last-write time
+// (a copy keeps both); afterwards each one either arrived whole (or, for a delete, is gone) or is
+// named with the reason the disk gives. A copy cut short that this call made is removed, never left
+// as a good copy.
 #include <windows.h>
 
 #include <string>
