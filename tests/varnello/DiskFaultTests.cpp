@@ -1,9 +1,8 @@
-// Copies and moves onto a destination that cannot take them, on real file
-// systems: a folder on a read-only mount and a drive too small for a file. Run
-// by tests/e2e/disk-faults as root, which makes both and names them in
-// VARNELLO_READONLY_DEST and VARNELLO_SMALL_DRIVE. What did not arrive is named
-// with its real reason, no part of a file passes for the file, and the sources
-// keep every byte.
+// Copies and moves onto a destination that cannot take them, on real file systems: a folder on a
+// read-only mount and a drive too small for a file. Run by tests/e2e/disk-faults as root, which
+// makes both and names them in VARNELLO_READONLY_DEST and VARNELLO_SMALL_DRIVE. What did not arrive
+// is named with its real reason, no part of a file passes for the file, and the sources keep every
+// byte.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -21,8 +20,7 @@ namespace {
 using vtest::BoxAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes
-                                                   // ("<dir>" for folders)
+using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
 
 std::string Narrow(const std::wstring& w) {
   std::string s;
@@ -70,8 +68,8 @@ class DiskFaultTest : public MasterTest {
   }
 };
 
-// Into a folder nothing can be written to: each item is named with that reason,
-// never as the user's cancel, and the sources are kept whole.
+// Into a folder nothing can be written to: each item is named with that reason, never as the user's
+// cancel, and the sources are kept whole.
 TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
   const std::wstring folder = Place("VARNELLO_READONLY_DEST");
   ASSERT_FALSE(folder.empty()) << "VARNELLO_READONLY_DEST" << kHowToRun;
@@ -96,9 +94,9 @@ TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
   }
 }
 
-// A 3 MB file onto a drive of 2 MB: the part that fitted is not left under its
-// name, the file is named as not copied because the disk is full, the small
-// file beside it arrives, and the source keeps every byte.
+// A 3 MB file onto a drive of 2 MB: the part that fitted is not left under its name, the file is
+// named as not copied because the disk is full, the small file beside it arrives, and the source
+// keeps every byte.
 TEST_F(DiskFaultTest, AFullDriveLeavesNoPartOfAFileAndSaysSo) {
   const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
   ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;

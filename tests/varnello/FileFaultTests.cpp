@@ -1,8 +1,7 @@
-// Copies, moves, deletes and duplicates under real faults: a file another
-// handle holds open without sharing, a source gone before the paste, the same
-// item given twice, a name taken while the question is open. Every file's bytes
-// are read before and after: what the user is told matches the disk, and
-// nothing is lost.
+// Copies, moves, deletes and duplicates under real faults: a file another handle holds open without
+// sharing, a source gone before the paste, the same item given twice, a name taken while the
+// question is open. Every file's bytes are read before and after: what the user is told matches the
+// disk, and nothing is lost.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,8 +21,7 @@ using vtest::BoxAnswers;
 using vtest::DialogAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes
-                                                   // ("<dir>" for folders)
+using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
 
 std::string Narrow(const std::wstring& w) {
   std::string s;
@@ -53,8 +51,7 @@ std::wstring Specs(const std::vector<std::wstring>& paths) {
   return s + L'\0';
 }
 
-// A file held open by another handle that shares nothing, as another program
-// may hold it.
+// A file held open by another handle that shares nothing, as another program may hold it.
 class HeldOpen {
  public:
   explicit HeldOpen(const std::wstring& path)
@@ -72,6 +69,20 @@ class HeldOpen {
  private:
   HANDLE h_;
 };
+
+// Sets a file's last-write time a day back.
+void Backdate(const std::wstring& path) {
+  HANDLE h =
+      CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILETIME written{};
+  GetFileTime(h, nullptr, nullptr, &written);
+  ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
+  t.QuadPart -= 24ULL * 3600 * 10'000'000;
+  written = {t.LowPart, t.HighPart};
+  EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &written));
+  CloseHandle(h);
+}
 
 // Every file's bytes of `before` are still somewhere in `after`.
 void ExpectNothingLost(const Tree& before, const std::vector<Tree>& after) {
@@ -96,10 +107,9 @@ class FileFaultTest : public MasterTest {
   }
 };
 
-// A folder copied or moved while a file inside it is held open, to a new place
-// or merged into a folder of its name: every other file arrives, the held
-// file's bytes are never lost nor passed off by a part of them, and when it did
-// not arrive it is named with its reason.
+// A folder copied or moved while a file inside it is held open, to a new place or merged into a
+// folder of its name: every other file arrives, the held file's bytes are never lost nor passed off
+// by a part of them, and when it did not arrive it is named with its reason.
 TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
   const Tree source = {{L"f", "<dir>"},
                        {L"f\\a.txt", "alpha"},
@@ -125,8 +135,7 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
       EXPECT_EQ(there.count(L"f\\a.txt") ? there.at(L"f\\a.txt") : "", "alpha");
       EXPECT_EQ(there.count(L"f\\sub\\b.txt") ? there.at(L"f\\sub\\b.txt") : "", "beta");
       ExpectNothingLost(source, {left, there});
-      // What is under the held file's name in the destination is never a part
-      // of it.
+      // What is under the held file's name in the destination is never a part of it.
       const bool arrived = there.count(L"f\\held.txt") != 0;
       if (arrived) {
         EXPECT_EQ(there.at(L"f\\held.txt"), "held");
@@ -135,8 +144,7 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
       if (!move) {
         EXPECT_TRUE(stayed);
       }
-      // A copy cannot read it, and a move one by one cannot take it away: said
-      // either way.
+      // A copy cannot read it, and a move one by one cannot take it away: said either way.
       if (!move || merged) {
         ASSERT_EQ(boxes.Seen.size(), 1u) << "the held file is not reported";
       }
@@ -154,45 +162,50 @@ TEST_F(FileFaultTest, AFileHeldOpenInsideAFolderIsNamedAndTheRestArrives) {
     }
 }
 
-// Replace answered for a file whose source is held open: the old file stays, the other
-// replace goes through, and the message says the item was not copied or moved and why.
+// Replace answered for a file whose source is held open: the old file stays, the other replace goes
+// through, and the message says the item was not copied or moved and why. The old file has the
+// source's size, written just after it or a day before, so neither its size nor a near time passes
+// it for the new one.
 TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
-  for (const wchar_t* operation : {L"copy", L"move"}) {
-    SCOPED_TRACE(Narrow(operation));
-    TempDir src, dest;
-    src.Write(L"clash.txt", "new bytes");
-    src.Write(L"clash2.txt", "new two");
-    src.Write(L"other.txt", "other");
-    dest.Write(L"clash.txt", "old bytes!");
-    dest.Write(L"clash2.txt", "old two");
-    DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
-    BoxAnswers boxes({BoxAnswers::Press(1)});
-    {
-      HeldOpen held(src.File(L"clash.txt"));
-      ASSERT_TRUE(held.Held());
-      Operate(operation, {src.File(L"clash.txt"), src.File(L"clash2.txt"), src.File(L"other.txt")},
-              dest.Path());
+  for (const wchar_t* operation : {L"copy", L"move"})
+    for (const bool dayOld : {false, true}) {
+      SCOPED_TRACE(Narrow(operation) + (dayOld ? " over a day-old file" : " over a new file"));
+      TempDir src, dest;
+      src.Write(L"clash.txt", "new bytes");
+      src.Write(L"clash2.txt", "new two");
+      src.Write(L"other.txt", "other");
+      dest.Write(L"clash.txt", "old bytes");
+      dest.Write(L"clash2.txt", "old two");
+      if (dayOld) Backdate(dest.File(L"clash.txt"));
+      DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
+      BoxAnswers boxes({BoxAnswers::Press(1)});
+      {
+        HeldOpen held(src.File(L"clash.txt"));
+        ASSERT_TRUE(held.Held());
+        Operate(operation,
+                {src.File(L"clash.txt"), src.File(L"clash2.txt"), src.File(L"other.txt")},
+                dest.Path());
+      }
+      EXPECT_EQ(dialogs.Seen.size(), 1u);
+      // The replace after the held one is still done.
+      EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"clash.txt", "old bytes"},
+                                             {L"clash2.txt", "new two"},
+                                             {L"other.txt", "other"}}));
+      EXPECT_EQ(Snapshot(src.Path()).at(L"clash.txt"), "new bytes");
+      ASSERT_EQ(boxes.Seen.size(), 1u) << "the held file is not reported";
+      const std::wstring& said = boxes.Seen[0].Text;
+      EXPECT_NE(said.find(std::wstring(L"These items were not ") +
+                          (operation == std::wstring(L"copy") ? L"copied" : L"moved")),
+                std::wstring::npos)
+          << Narrow(said);
+      EXPECT_NE(said.find(src.File(L"clash.txt") + L" - It is in use by another program."),
+                std::wstring::npos)
+          << Narrow(said);
     }
-    EXPECT_EQ(dialogs.Seen.size(), 1u);
-    // The replace after the held one is still done.
-    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"clash.txt", "old bytes!"},
-                                           {L"clash2.txt", "new two"},
-                                           {L"other.txt", "other"}}));
-    EXPECT_EQ(Snapshot(src.Path()).at(L"clash.txt"), "new bytes");
-    ASSERT_EQ(boxes.Seen.size(), 1u) << "the held file is not reported";
-    const std::wstring& said = boxes.Seen[0].Text;
-    EXPECT_NE(said.find(std::wstring(L"These items were not ") +
-                        (operation == std::wstring(L"copy") ? L"copied" : L"moved")),
-              std::wstring::npos)
-        << Narrow(said);
-    EXPECT_NE(said.find(src.File(L"clash.txt") + L" - It is in use by another program."),
-              std::wstring::npos)
-        << Narrow(said);
-  }
 }
 
-// Deleted for good, or duplicated, while a file is held open: the held file is
-// named with its reason; the rest goes.
+// Deleted for good, or duplicated, while a file is held open: the held file is named with its
+// reason; the rest goes.
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
   {
     SCOPED_TRACE("delete for good");
@@ -215,8 +228,7 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
         << Narrow(boxes.Seen[0].Text);
   }
   {
-    // The shell's own question answered yes: what it then could not do is no
-    // "no".
+    // The shell's own question answered yes: what it then could not do is no "no".
     SCOPED_TRACE("to the recycle bin");
     TempDir src;
     Lay(src, {{L"held.txt", "held"}, {L"free.txt", "free"}});
@@ -261,8 +273,7 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
   }
 }
 
-// A source deleted between the copy and the paste is named as gone; the rest
-// arrives.
+// A source deleted between the copy and the paste is named as gone; the rest arrives.
 TEST_F(FileFaultTest, ASourceGoneBeforeThePasteIsNamedAndTheRestArrives) {
   for (const bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut" : "copied");
@@ -282,8 +293,8 @@ TEST_F(FileFaultTest, ASourceGoneBeforeThePasteIsNamedAndTheRestArrives) {
   }
 }
 
-// The same item given twice (once in other case) is copied or moved once, and
-// nothing is reported: it arrived.
+// The same item given twice (once in other case) is copied or moved once, and nothing is reported:
+// it arrived.
 TEST_F(FileFaultTest, TheSameItemGivenTwiceIsDoneOnceAndNotReported) {
   for (const wchar_t* operation : {L"copy", L"move"}) {
     SCOPED_TRACE(Narrow(operation));
@@ -298,9 +309,9 @@ TEST_F(FileFaultTest, TheSameItemGivenTwiceIsDoneOnceAndNotReported) {
   }
 }
 
-// Another program takes a name while the question about another one is open:
-// after Replace it is asked about in its own question and never written over
-// without a yes; under Keep Both the new item gets a free name.
+// Another program takes a name while the question about another one is open: after Replace it is
+// asked about in its own question and never written over without a yes; under Keep Both the new
+// item gets a free name.
 TEST_F(FileFaultTest, ANameTakenWhileTheQuestionIsOpenIsNotOverwritten) {
   struct Case {
     const char* name;

@@ -21,6 +21,7 @@ struct Found {
   bool There = false;
   bool Folder = false;
   ULONGLONG Size = 0;
+  ULONGLONG Written = 0;  // last-write time, 100 ns units
 };
 
 Found Look(const std::wstring& path) {
@@ -30,8 +31,15 @@ Found Look(const std::wstring& path) {
   f.There = true;
   f.Folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   f.Size = (static_cast<ULONGLONG>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+  f.Written = (static_cast<ULONGLONG>(d.ftLastWriteTime.dwHighDateTime) << 32) |
+              d.ftLastWriteTime.dwLowDateTime;
   return f;
 }
+
+// FAT keeps last-write times to 2 s only.
+constexpr ULONGLONG kCoarseWriteTime = 2 * 10'000'000ULL + 1;
+
+bool Near(ULONGLONG a, ULONGLONG b) { return (a > b ? a - b : b - a) <= kCoarseWriteTime; }
 
 // Both files hold the same bytes; false when either cannot be read.
 bool SameBytes(const std::wstring& a, const std::wstring& b) {
@@ -64,8 +72,7 @@ bool SameBytes(const std::wstring& a, const std::wstring& b) {
   return same;
 }
 
-// The shell's codes for "cancelled": said by it for faults too, so never taken
-// as a reason.
+// The shell's codes for "cancelled": said by it for faults too, so never taken as a reason.
 bool MeansCancelled(int result) {
   return result == static_cast<int>(ERROR_CANCELLED) || result == 0x75 || result == 0;
 }
@@ -139,8 +146,12 @@ void ArrivalCheck::NoteTree(const std::wstring& source, const std::wstring& targ
   note.Target = target;
   note.Folder = s.Folder;
   note.SourceWasThere = s.There;
-  note.TargetWasThere = !target.empty() && Look(target).There;
+  const Found t = target.empty() ? Found() : Look(target);
+  note.TargetWasThere = t.There;
   note.Size = s.Size;
+  note.Written = s.Written;
+  note.OldTargetSize = t.Size;
+  note.OldTargetWritten = t.Written;
   notes_.push_back(note);
   if (!s.Folder) return;
   WIN32_FIND_DATAW d;
@@ -166,8 +177,15 @@ bool ArrivalCheck::Arrived(const Note& note) const {
   if (note.Folder) return true;  // its files are judged one by one
   if (target.Size != note.Size) return false;
   if (work_ == ShellWork::Move) return !source.There;
-  // A replaced file of the same size: only its bytes tell the new from the old.
-  return !note.TargetWasThere || SameBytes(note.Source, note.Target);
+  if (!note.TargetWasThere) return true;
+  // A copy keeps the source's last-write time, so a replaced file is judged by that, not by reading
+  // both files whole.
+  if (target.Written == note.Written) return true;
+  if (!Near(target.Written, note.Written)) return false;
+  // Near it, as FAT rounds it: new when the call changed the file. An untouched old file that
+  // already looked like this one is told apart only by its bytes.
+  if (target.Size != note.OldTargetSize || target.Written != note.OldTargetWritten) return true;
+  return SameBytes(note.Source, note.Target);
 }
 
 std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
@@ -195,8 +213,8 @@ std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
   std::vector<std::wstring> namedFolders;
   for (const Note& note : notes_) {
     if (Arrived(note)) continue;
-    // A folder that did not go is named through the files in it that did not; a
-    // folder that holds none of them is named itself.
+    // A folder that did not go is named through the files in it that did not; a folder that holds
+    // none of them is named itself.
     if (note.Folder && note.SourceWasThere) {
       namedFolders.push_back(note.Source);
       continue;

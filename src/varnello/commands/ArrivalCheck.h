@@ -1,11 +1,10 @@
 #pragma once
-// What a shell copy, move or delete really did, read from the disk. The shell's
-// own word is not enough: it calls a locked file, a full disk and a read-only
-// folder a user's cancel, leaves a folder's locked file behind without a word,
-// and leaves the part of a file that fitted under the full name. Before the
-// call every file below each item is noted with its size; afterwards each one
-// either arrived whole (or, for a delete, is gone) or is named with the reason
-// the disk gives. A copy cut short that this call made is removed, never left
+// What a shell copy, move or delete really did, read from the disk. The shell's own word is not
+// enough: it calls a locked file, a full disk and a read-only folder a user's cancel, leaves a
+// folder's locked file behind without a word, and leaves the part of a file that fitted under the
+// full name. Before the call every file below each item is noted with its size and last-write time
+// (a copy keeps both); afterwards each one either arrived whole (or, for a delete, is gone) or is
+// named with the reason the disk gives. A copy cut short that this call made is removed, never left
 // as a good copy.
 #include <windows.h>
 
@@ -22,15 +21,13 @@ enum class ShellWork { Copy, Move, Delete };
 
 class ArrivalCheck {
  public:
-  // `targets` pairs with `sources` (none for a delete). Call before the shell
-  // runs.
+  // `targets` pairs with `sources` (none for a delete). Call before the shell runs.
   ArrivalCheck(ShellWork work, const std::vector<std::wstring>& sources,
                const std::vector<std::wstring>& targets = {});
 
-  // After the shell ran: every noted file or folder that did not arrive whole
-  // (or is still there after a delete), with its reason. `shellResult` is the
-  // shell's code, named when the disk gives no better reason. Truncated copies
-  // the call left are removed.
+  // After the shell ran: every noted file or folder that did not arrive whole (or is still there
+  // after a delete), with its reason. `shellResult` is the shell's code, named when the disk gives
+  // no better reason. Truncated copies the call left are removed.
   std::vector<MissedItem> Missed(int shellResult) const;
 
  private:
@@ -40,6 +37,8 @@ class ArrivalCheck {
     bool SourceWasThere = false;
     bool TargetWasThere = false;
     ULONGLONG Size = 0;
+    ULONGLONG Written = 0;
+    ULONGLONG OldTargetSize = 0, OldTargetWritten = 0;
   };
   void NoteTree(const std::wstring& source, const std::wstring& target);
   bool Arrived(const Note& note) const;
@@ -49,15 +48,15 @@ class ArrivalCheck {
   std::vector<Note> notes_;
 };
 
-// Why a file or folder could not be read, moved or deleted, from the disk;
-// empty when the disk shows nothing wrong with it.
+// Why a file or folder could not be read, moved or deleted, from the disk; empty when the disk
+// shows nothing wrong with it.
 std::wstring SourceProblem(const std::wstring& path, bool removing);
 // Why nothing can be written into `folder` (`needed` bytes); empty when it can.
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
 
-// Whether the shell put a question (one with a No button, never a progress
-// window) to the user while this lived on the current thread: only then can an
-// aborted operation be the user's own answer.
+// Whether the shell put a question (one with a No button, never a progress window) to the user
+// while this lived on the current thread: only then can an aborted operation be the user's own
+// answer.
 class ShellQuestionWatch {
  public:
   ShellQuestionWatch();
