@@ -95,8 +95,10 @@ ShellAnswers::ShellAnswers(std::wstring captionPart, int commandId) {
           },
           reinterpret_cast<LPARAM>(&s));
       if (s.found) {
-        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+        // Counted before it is posted: the test's thread may take the answer, return and read
+        // the count before this thread runs again.
         ++answered_;
+        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
         // One answer per window, however long it takes to go: a second answer would reach the
         // next question the shell asks in its place.
         answered.insert(s.found);
