@@ -130,8 +130,8 @@ class ChosenItemsProgram : public ::testing::Test {
     RECT r{};
     ASSERT_TRUE(RowOf(pane, path, r)) << Narrow(path) << " is not in view in pane " << pane;
     e2e::RealMove(r.left + 60, r.top + 4);
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
-    ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000)) << "the panes did not settle";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+    ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience)) << "the panes did not settle";
   }
   // The pointer brought over the first row in view of pane `pane`'s listing, whatever folder
   // it shows.
@@ -146,7 +146,7 @@ class ChosenItemsProgram : public ::testing::Test {
     ASSERT_TRUE(e2e::ReportRect(run.DescribePanes(), L"button", L"layoutautoexpand", button))
         << "the toolbar shows no auto-expand button";
     e2e::RealLeftClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   }
   RECT TitleBarPlace(short pane) {
     RECT r{};
@@ -157,7 +157,7 @@ class ChosenItemsProgram : public ::testing::Test {
   std::wstring RenameOffer() {
     HWND dialog = nullptr;
     if (!e2e::WaitUntil(
-            [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, 10000)) {
+            [&] { return (dialog = OwnedWindow(run, main, L"Rename...")) != nullptr; }, e2e::kPatience)) {
       ADD_FAILURE() << "F2 showed no rename box";
       return {};
     }
@@ -167,9 +167,9 @@ class ChosenItemsProgram : public ::testing::Test {
           HWND oldName = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
           return oldName && !(offered = e2e::TextOf(oldName)).empty();
         },
-        5000));
+        e2e::kPatience));
     e2e::RealKey(VK_ESCAPE);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000))
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(dialog); }, e2e::kPatience))
         << "the box stays";
     return offered;
   }
@@ -177,7 +177,7 @@ class ChosenItemsProgram : public ::testing::Test {
     e2e::EmptyTheClipboard();
     e2e::RealKeyWith(VK_CONTROL, 'C');
     std::vector<std::wstring> copied;
-    e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, 10000);
+    e2e::WaitUntil([&] { return !(copied = e2e::ClipboardFiles()).empty(); }, e2e::kPatience);
     return copied;
   }
 
@@ -215,7 +215,7 @@ TEST_F(ChosenItemsProgram, CtrlCWithAutoExpandCopiesFromTheListPressedNotTheOneP
         const RECT now = TitleBarPlace(1);
         return e2e::Has(run.DescribePanes(), L"active 101") && !EqualRect(&now, &titleWhilePane0Big);
       },
-      10000))
+      e2e::kPatience))
       << "the pointer over pane 2's listing did not give that pane the room";
   const auto report = run.DescribePanes();
   EXPECT_TRUE(e2e::Has(report, L"clicked 100"));
@@ -230,7 +230,7 @@ TEST_F(ChosenItemsProgram, WithAutoExpandAListingEnteredFromATitleBarGrowsItsPan
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(AutoExpandOn());
   ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"active 101"); }, 10000));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"active 101"); }, e2e::kPatience));
   const RECT titleWhilePane1Big = TitleBarPlace(1);
   const RECT title0 = TitleBarPlace(0);
   ASSERT_GT(title0.right, title0.left) << "pane 1 shows no title bar";
@@ -240,16 +240,16 @@ TEST_F(ChosenItemsProgram, WithAutoExpandAListingEnteredFromATitleBarGrowsItsPan
         const RECT now = TitleBarPlace(1);
         return !EqualRect(&now, &titleWhilePane1Big);
       },
-      10000))
+      e2e::kPatience))
       << "the title bar of pane 1 did not give it the room";
-  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(PointAtListing(1));
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         const RECT now = TitleBarPlace(1);
         return EqualRect(&now, &titleWhilePane1Big) && e2e::Has(run.DescribePanes(), L"active 101");
       },
-      10000))
+      e2e::kPatience))
       << "the pointer in pane 2's listing did not give that pane the room again";
 }
 
@@ -264,13 +264,13 @@ TEST_F(ChosenItemsProgram, KeysActOnTheListingAfterASortByItsHeading) {
   const POINT at = Middle(heading->second);
   e2e::RealLeftClick(at.x, at.y);
   e2e::RealLeftClick(at.x, at.y);
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
-  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(PointAt(0, y));
   ASSERT_EQ(e2e::PaneLine(run.DescribePanes(), 0, L"chosen"), x);
   e2e::RealKey(VK_F2);
   EXPECT_EQ(RenameOffer(), x.substr(3));
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(CopiedWithCtrlC(), std::vector<std::wstring>{x});
 }
 
@@ -281,30 +281,30 @@ TEST_F(ChosenItemsProgram, AMarkedFolderHiddenByTheFolderButtonIsNotActedOn) {
   ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   ASSERT_NO_FATAL_FAILURE(Start());
   RECT row{};
-  ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(0, sub, row); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return RowOf(0, sub, row); }, e2e::kPatience))
       << "pane 0's listing does not show the test's folder";
   e2e::RealLeftClick(row.left + 60, row.top + 4);
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::RealKey(VK_SPACE);
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
         const auto marks = Marks(0);
         return marks.size() == 1 && marks[0].rfind(sub, 0) == 0;
       },
-      5000))
+      e2e::kPatience))
       << "the folder was not marked alone";
 
   const auto buttons = e2e::Places(run.DescribePanes(), 0, L"button");
   ASSERT_TRUE(buttons.count(L"showfolders")) << "pane 0's listing has no folder button";
   const POINT button = Middle(buttons.at(L"showfolders"));
   e2e::RealLeftClick(button.x, button.y);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !RowOf(0, sub, row) && RowsInView(0); }, 10000))
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !RowOf(0, sub, row) && RowsInView(0); }, e2e::kPatience))
       << "the folders stay in pane 0's listing";
-  ASSERT_TRUE(e2e::WaitForStillPlaces(run, 20000));
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(ClickName(x));
   e2e::RealKey(VK_F2);
   EXPECT_EQ(RenameOffer(), x.substr(3));
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(CopiedWithCtrlC(), std::vector<std::wstring>{x});
   EXPECT_NE(GetFileAttributesW(sub.c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -399,17 +399,37 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
       << "the click did not reach the tree";
 
   const auto boxShown = [&] { return OwnedWindow(run, main, L"Varnello"); };
-  // Opens the box with the pointer resting at `at`; the box is left open.
-  auto openBox = [&](POINT at, HWND& box) {
-    e2e::RealMove(at.x, at.y);
-    run.WaitUntilIdle(e2e::kPatience);
-    e2e::RealKeyWith(VK_CONTROL, 'C');
-    return e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, e2e::kPatience);
-  };
   auto okOf = [](HWND box) {
     RECT r{};
     GetWindowRect(FindWindowExW(box, nullptr, L"BUTTON", L"OK"), &r);
     return r;
+  };
+  // Opens the box with the pointer resting at `at`; the box is left open, once the window
+  // manager has placed it: the box shows where the program puts it and the manager moves it a
+  // moment later, late on a busy machine. Placed once it moved from where it showed, or once it
+  // stayed there over a few looks with the program idle between them (the manager may put it
+  // where it already was).
+  auto openBox = [&](POINT at, HWND& box) {
+    e2e::RealMove(at.x, at.y);
+    run.WaitUntilIdle(e2e::kPatience);
+    e2e::RealKeyWith(VK_CONTROL, 'C');
+    if (!e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, e2e::kPatience))
+      return false;
+    const RECT shown = okOf(box);
+    int still = 0;
+    return e2e::WaitUntil(
+        [&] {
+          run.WaitUntilIdle(e2e::kPatience);
+          const RECT now = okOf(box);
+          if (!EqualRect(&now, &shown)) {
+            // Moved: one more idle look, the manager's move may come in steps.
+            run.WaitUntilIdle(e2e::kPatience);
+            const RECT then = okOf(box);
+            return EqualRect(&now, &then) != FALSE;
+          }
+          return ++still >= 8;
+        },
+        e2e::kPatience);
   };
   auto closeBox = [&] {
     e2e::RealKey(VK_RETURN);
@@ -489,10 +509,11 @@ TEST_F(ChosenItemsProgram, AMessageBoxOpenedOverAColumnHeadingTakesTheClickOnIts
   // The pointer rests on the heading as the box opens over it.
   HWND box = nullptr;
   ASSERT_TRUE(openBox(spot, box)) << "no box came over the heading";
-  RECT ok = okOf(box);
-  if (!PtInRect(&ok, spot)) {
+  // The manager puts it where it put the box for this spot before.
+  RECT ok{};
+  if (!e2e::WaitUntil([&] { return PtInRect(&(ok = okOf(box)), spot) != FALSE; }, e2e::kPatience)) {
     closeBox();
-    FAIL() << "the box opened elsewhere";
+    FAIL() << "the box opened elsewhere: OK at " << ok.left << "," << ok.top;
   }
   e2e::RealLeftClick(spot.x, spot.y);
   const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, e2e::kPatience);
@@ -542,27 +563,27 @@ TEST_F(ChosenItemsProgram, TheMessageBoxAnswersEnterWithItsDefaultButton) {
     // A press on the tree's root, then Ctrl+C: "Please select an item that is not the root
     // folder."
     e2e::RealLeftClick(root.left + 40, root.top + 4);
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     e2e::RealKeyWith(VK_CONTROL, 'C');
     HWND box = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (box = boxShown()) != nullptr; }, e2e::kPatience))
         << "no box came";
-    ASSERT_TRUE(e2e::WaitForFocusWithin(box, 10000)) << "the box does not hold the keys";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(box, e2e::kPatience)) << "the box does not hold the keys";
     HWND ok = FindWindowExW(box, nullptr, L"BUTTON", L"OK");
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return focusOf(box).hwndFocus == ok; }, 5000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return focusOf(box).hwndFocus == ok; }, e2e::kPatience))
         << "OK does not hold the focus as the box opens";
     round.act(box);
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     const GUITHREADINFO after = focusOf(box);
     EXPECT_TRUE(after.hwndCaret == nullptr || !IsChild(box, after.hwndCaret))
         << "the text took a caret";
     e2e::RealKey(VK_RETURN);
-    const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
+    const bool closed = e2e::WaitUntil([&] { return boxShown() == nullptr; }, e2e::kPatience);
     if (!closed) {
       // The box goes with a click on OK, so that the next round opens its own.
       ASSERT_TRUE(e2e::ClickButtonOf(box, L"OK", run));
-      e2e::WaitUntil([&] { return boxShown() == nullptr; }, 10000);
+      e2e::WaitUntil([&] { return boxShown() == nullptr; }, e2e::kPatience);
     }
     EXPECT_TRUE(closed) << "Enter did not answer the box";
   }

@@ -69,7 +69,7 @@ TEST(EndToEnd, StartsShowsPaneZeroOnItsFolderAndClosesCleanly) {
   // The splash comes first, the main window after it.
   bool sawSplash = false;
   const DWORD start = GetTickCount();
-  while (!run.MainWindow() && GetTickCount() - start < 60000) {
+  while (!run.MainWindow() && GetTickCount() - start < e2e::kPatience) {
     if (run.SplashWindow()) sawSplash = true;
     Sleep(5);
   }
@@ -114,7 +114,7 @@ TEST(EndToEnd, TheShippedProgramIgnoresACopyDataNamingAPath) {
   const bool started = run.Start(folder);
   SetEnvironmentVariableW(L"http_proxy", nullptr);
   ASSERT_TRUE(started);
-  HWND main = run.WaitForMainWindow(60000);
+  HWND main = run.WaitForMainWindow(e2e::kPatience);
   ASSERT_NE(main, nullptr) << "no main window";
   for (DWORD t = GetTickCount(); proxy.Requests().empty() && GetTickCount() - t < e2e::kPatience;) Sleep(50);
   const auto asked = proxy.Requests();
@@ -658,7 +658,7 @@ TEST_F(TwoPaneProgram, EscDuringTheReadOfAHundredThousandFilesStopsIt) {
       << "pane 1's listing never started the read";
   e2e::RealKey(VK_ESCAPE);
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return report = run.DescribePanes(), !report.empty() && !reading(); }, 60000))
+      [&] { return report = run.DescribePanes(), !report.empty() && !reading(); }, e2e::kPatience))
       << "the read did not stop";
   EXPECT_NE(std::find(report.begin(), report.end(), L"pane 1 " + big.Path() + L"\\"),
             report.end());

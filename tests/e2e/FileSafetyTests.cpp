@@ -321,20 +321,20 @@ TEST_F(FileSafetyProgram, TheCollisionQuestionShowsItsWholeText) {
   } tidy{source, target};
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 2; }, 10000));
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 2; }, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
   e2e::RealKeyWith(VK_CONTROL, 'A');
   ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 2; }, 5000));
-  ASSERT_TRUE(run.WaitUntilIdle(5000));
+      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 2; }, e2e::kPatience));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   e2e::EmptyTheClipboard();
   e2e::RealKeyWith(VK_CONTROL, 'C');
-  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, 5000));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsFrom(source); }, e2e::kPatience));
   ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
   e2e::RealKeyWith(VK_CONTROL, 'V');
-  HWND question = DialogOf(run, L"Replace...", 10000);
+  HWND question = DialogOf(run, L"Replace...", e2e::kPatience);
   ASSERT_NE(question, nullptr) << "no question came";
-  ASSERT_TRUE(run.WaitUntilIdle(10000)) << "the question did not settle";
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the question did not settle";
   HWND label = FindWindowExW(question, nullptr, L"Static", nullptr);
   ASSERT_NE(label, nullptr);
   const std::wstring text = e2e::TextOf(label);
@@ -362,7 +362,7 @@ TEST_F(FileSafetyProgram, TheCollisionQuestionShowsItsWholeText) {
   EXPECT_LE(need.bottom, shown.bottom - shown.top) << "the text's last lines are cut";
   ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel", run));
   EXPECT_TRUE(
-      e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; }, 10000));
+      e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; }, e2e::kPatience));
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ TEST_F(SettingsRestart, MaximisedAndMinimisedWindowsAreSavedWithTheirRestoredPla
     // plain Win32 window as much as this one.
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder_));
-    HWND main = run.WaitForMainWindow(60000);
+    HWND main = run.WaitForMainWindow(e2e::kPatience);
     ASSERT_NE(main, nullptr);
     RECT shown{};
     GetWindowRect(main, &shown);

@@ -11,6 +11,7 @@
 #include "DesktopInput.h"
 #include "GifFixtures.h"
 #include "PaneRows.h"
+#include "Patience.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
 
@@ -55,7 +56,8 @@ bool SeenOnTop(HWND w) {
 }
 
 // Waits until `w` has stood still for a few looks: the window manager places new windows a
-// moment after they show.
+// moment after they show. For a window opened by a click, whose place follows the pointer's;
+// one opened with the pointer parked waits for WaitForPlacedWindow instead.
 void WaitUntilPlaced(HWND w) {
   RECT was{};
   GetWindowRect(w, &was);
@@ -69,7 +71,7 @@ void WaitUntilPlaced(HWND w) {
         Sleep(50);
         return still >= 4;
       },
-      10000);
+      e2e::kPatience);
 }
 
 // A tap as a quick finger gives it: down, some 40 ms, up.
@@ -103,9 +105,9 @@ TEST(SplashReset, AQuickTapOfRAsksTheQuestionEarlyMidCycleAndLate) {
     e2e::ProgramRun run;
     ASSERT_TRUE(run.Start(folder));
     HWND splash = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (splash = run.SplashWindow()) != nullptr; }, 60000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (splash = run.SplashWindow()) != nullptr; }, e2e::kPatience))
         << "no splash";
-    ASSERT_TRUE(e2e::WaitForFocusWithin(splash, 10000)) << "the splash never held the keys";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(splash, e2e::kPatience)) << "the splash never held the keys";
     const DWORD heldAt = GetTickCount();
     // The moment of the tap is the test's input: it is timed, nothing is judged by it.
     while (GetTickCount() - heldAt < tap.afterMs) Sleep(10);
@@ -120,16 +122,18 @@ TEST(SplashReset, AQuickTapOfRAsksTheQuestionEarlyMidCycleAndLate) {
           }
           return question != nullptr;
         },
-        20000))
+        e2e::kPatience))
         << "no reset question after a tap " << tap.when << " in the cycle";
-    // No, from the keyboard: the box may still be on its way to its place.
-    ASSERT_TRUE(e2e::WaitForFocusWithin(question, 10000)) << "the question does not hold the keys";
+    // No, from the keyboard, once the window manager has placed the box (the pointer is still
+    // parked): its late move takes the keys elsewhere.
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(question, e2e::kPatience)) << "the question was not placed";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(question, e2e::kPatience)) << "the question does not hold the keys";
     e2e::RealKey('N');
     ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(question) || !IsWindowVisible(question); },
-                               10000))
+                               e2e::kPatience))
         << "N did not answer the question";
-    ASSERT_NE(run.WaitForMainWindow(60000), nullptr) << "no main window after the question";
-    EXPECT_EQ(run.Close(30000), 0);
+    ASSERT_NE(run.WaitForMainWindow(e2e::kPatience), nullptr) << "no main window after the question";
+    EXPECT_EQ(run.Close(e2e::kPatience), 0);
     e2e::RemoveProgramFolder(folder);
   }
 }
@@ -140,21 +144,23 @@ class AboutBox : public ::testing::Test {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
     ASSERT_FALSE(folder.empty()) << "could not lay out a program folder";
     ASSERT_TRUE(run.Start(folder));
-    main = run.WaitForMainWindow(60000);
+    main = e2e::WaitForPlacedMainWindow(run, e2e::kPatience);
     ASSERT_NE(main, nullptr) << "no main window";
     started = true;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return run.SplashWindow() == nullptr; }, 20000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return run.SplashWindow() == nullptr; }, e2e::kPatience));
   }
   void TearDown() override {
     if (started) {
-      EXPECT_EQ(run.Close(30000), 0);
+      EXPECT_EQ(run.Close(e2e::kPatience), 0);
     }
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
   }
-  // Software > About Varnello... from the keyboard, in the main window.
+  // Software > About Varnello... from the keyboard, in the main window; the pointer parked, so
+  // that a new box goes where WaitForPlacedWindow looks for it.
   void ChooseAbout() {
-    ASSERT_TRUE(e2e::WaitForFocusWithin(main, 10000)) << "the main window does not hold the keys";
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    e2e::ParkPointerForPlacement();
+    ASSERT_TRUE(e2e::WaitForFocusWithin(main, e2e::kPatience)) << "the main window does not hold the keys";
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     RECT bar{}, item{};
     ASSERT_TRUE(e2e::ReportRect(run.DescribePanes(), L"menu", L"&Software", bar));
     e2e::RealKeyWith(VK_MENU, 'S');
@@ -163,7 +169,7 @@ class AboutBox : public ::testing::Test {
           return e2e::ReportRect(run.DescribePanes(), L"item", L"&About Varnello...", item) &&
                  item.top >= bar.bottom;
         },
-        10000))
+        e2e::kPatience))
         << "the Software menu did not open";
     e2e::RealKey('A');
   }
@@ -185,7 +191,7 @@ class AboutBox : public ::testing::Test {
           about = boxes.size() == 1 ? boxes.front() : nullptr;
           return about != nullptr;
         },
-        15000);
+        e2e::kPatience);
     return about;
   }
   // A press on the empty end of the main window's toolbar: the main window comes forward.
@@ -195,7 +201,7 @@ class AboutBox : public ::testing::Test {
     RECT bar{};
     GetWindowRect(toolbar, &bar);
     e2e::RealLeftClick(bar.right - 4, (bar.top + bar.bottom) / 2);
-    ASSERT_TRUE(e2e::WaitForFocusWithin(main, 10000)) << "the main window did not come forward";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(main, e2e::kPatience)) << "the main window did not come forward";
   }
 
   std::wstring folder;
@@ -211,16 +217,16 @@ TEST_F(AboutBox, StaysInFrontOfItsWindowComesForwardAndOpensAgainAfterAnyClose) 
   ASSERT_NO_FATAL_FAILURE(ChooseAbout());
   HWND about = WaitForAbout();
   ASSERT_NE(about, nullptr) << "About opened no box";
-  WaitUntilPlaced(about);
+  ASSERT_TRUE(e2e::WaitForPlacedWindow(about, e2e::kPatience)) << "the box was not placed";
   EXPECT_EQ(GetWindow(about, GW_OWNER), main) << "the box is not the main window's";
 
   ASSERT_NO_FATAL_FAILURE(ClickMainWindow());
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_TRUE(SeenOnTop(about)) << "a click on the main window buried the About box";
 
   ASSERT_NO_FATAL_FAILURE(ChooseAbout());
-  EXPECT_TRUE(e2e::WaitForFocusWithin(about, 10000)) << "About again did not bring the box forward";
-  ASSERT_TRUE(run.WaitUntilIdle(10000));
+  EXPECT_TRUE(e2e::WaitForFocusWithin(about, e2e::kPatience)) << "About again did not bring the box forward";
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
   EXPECT_EQ(AboutBoxes(), std::vector<HWND>{about}) << "About again made another box";
   EXPECT_TRUE(SeenOnTop(about));
 
@@ -230,7 +236,7 @@ TEST_F(AboutBox, StaysInFrontOfItsWindowComesForwardAndOpensAgainAfterAnyClose) 
   } closes[] = {{"Alt+F4", true}, {"its close button", false}};
   for (const auto& close : closes) {
     SCOPED_TRACE(close.how);
-    ASSERT_TRUE(e2e::WaitForFocusWithin(about, 10000)) << "the box does not hold the keys";
+    ASSERT_TRUE(e2e::WaitForFocusWithin(about, e2e::kPatience)) << "the box does not hold the keys";
     if (close.altF4) {
       e2e::RealKeyWith(VK_MENU, VK_F4);
     } else {
@@ -240,12 +246,12 @@ TEST_F(AboutBox, StaysInFrontOfItsWindowComesForwardAndOpensAgainAfterAnyClose) 
       GetWindowRect(x, &r);
       e2e::RealLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    ASSERT_TRUE(e2e::WaitUntil([&] { return AboutBoxes().empty(); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return AboutBoxes().empty(); }, e2e::kPatience))
         << close.how << " did not close the box";
     ASSERT_NO_FATAL_FAILURE(ChooseAbout());
     about = WaitForAbout();
     ASSERT_NE(about, nullptr) << "About opened nothing after " << close.how;
-    WaitUntilPlaced(about);
+    ASSERT_TRUE(e2e::WaitForPlacedWindow(about, e2e::kPatience)) << "the box was not placed";
   }
 }
 
@@ -255,7 +261,7 @@ TEST_F(AboutBox, TheAcknowledgementsOpenOnceAndComeForwardOnASecondClick) {
   ASSERT_NO_FATAL_FAILURE(ChooseAbout());
   HWND about = WaitForAbout();
   ASSERT_NE(about, nullptr) << "About opened no box";
-  WaitUntilPlaced(about);
+  ASSERT_TRUE(e2e::WaitForPlacedWindow(about, e2e::kPatience)) << "the box was not placed";
   RECT box{};
   GetWindowRect(about, &box);
   // The status line runs along the box's foot, below where the acknowledgements open.
@@ -267,7 +273,7 @@ TEST_F(AboutBox, TheAcknowledgementsOpenOnceAndComeForwardOnASecondClick) {
       // A press on the box's left edge, which the acknowledgements leave free: the box comes
       // forward.
       e2e::RealLeftClick(box.left + 8, (box.top + box.bottom) / 2);
-      ASSERT_TRUE(run.WaitUntilIdle(10000));
+      ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     }
     // A place on the link that the acknowledgements leave uncovered.
     POINT at = link;
@@ -281,10 +287,10 @@ TEST_F(AboutBox, TheAcknowledgementsOpenOnceAndComeForwardOnASecondClick) {
           acknow = w.empty() ? nullptr : w.front();
           return acknow != nullptr;
         },
-        10000))
+        e2e::kPatience))
         << "no acknowledgements window";
     WaitUntilPlaced(acknow);
-    ASSERT_TRUE(run.WaitUntilIdle(10000));
+    ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     EXPECT_EQ(ShownWindows(run, L"Acknowledgements and Disclaimer").size(), 1u);
     EXPECT_TRUE(SeenOnTop(acknow)) << "the acknowledgements are not in front";
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
 #include "ShownWindows.h"
 
 namespace vtest {
@@ -56,25 +59,35 @@ DialogAnswers::Action DialogAnswers::CloseBox() {
 ShellAnswers::ShellAnswers(std::wstring captionPart, int commandId) {
   const DWORD process = GetCurrentProcessId();
   watcher_ = std::thread([this, captionPart, commandId, process] {
+    std::set<HWND> answered;
     while (!stop_) {
+      // A handle of a question gone may come back for the next one.
+      for (auto it = answered.begin(); it != answered.end();)
+        it = IsWindow(*it) ? std::next(it) : answered.erase(it);
       struct Search {
         const std::wstring* part;
         DWORD process;
+        int commandId;
+        const std::set<HWND>* answered;
         HWND found;
-      } s{&captionPart, process, nullptr};
+      } s{&captionPart, process, commandId, &answered, nullptr};
       EnumWindows(
           [](HWND w, LPARAM lp) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(lp);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            if (pid != s.process) return TRUE;
-            // Never a plain send: the test's thread may be waiting for this one to stop.
+            if (pid != s.process || s.answered->count(w)) return TRUE;
+            // Never a plain send: the test's thread may be waiting for this one to stop. A busy
+            // machine may keep the question's thread from answering for a while.
             wchar_t caption[256] = L"";
             DWORD_PTR got = 0;
             SendMessageTimeoutW(w, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(caption),
-                                SMTO_ABORTIFHUNG | SMTO_BLOCK, 100, &got);
-            // The program's window may be hidden in a test, and the question with it.
-            if (std::wstring(caption).find(*s.part) != std::wstring::npos) {
+                                SMTO_BLOCK, 2000, &got);
+            // The program's window may be hidden in a test, and the question with it. The
+            // question is answered once it has its buttons: its template's caption may match
+            // before the question is filled in.
+            if (std::wstring(caption).find(*s.part) != std::wstring::npos &&
+                GetDlgItem(w, s.commandId)) {
               s.found = w;
               return FALSE;
             }
@@ -82,10 +95,13 @@ ShellAnswers::ShellAnswers(std::wstring captionPart, int commandId) {
           },
           reinterpret_cast<LPARAM>(&s));
       if (s.found) {
-        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+        // Counted before it is posted: the test's thread may take the answer, return and read
+        // the count before this thread runs again.
         ++answered_;
-        // One answer per window: wait until it has gone.
-        for (int i = 0; i < 200 && IsWindow(s.found); ++i) Sleep(10);
+        PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+        // One answer per window, however long it takes to go: a second answer would reach the
+        // next question the shell asks in its place.
+        answered.insert(s.found);
       }
       Sleep(20);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MasterFixture.h"
+#include "Patience.h"
 #include "commands/MarkedItemIds.h"
 #include "commands/ShellIds.h"
 #include "toolkit/EventLoop.h"
@@ -74,7 +75,7 @@ class KeptIdsTest : public MasterTest {
   // A press on the list, then the program idle until its work ahead is done.
   void PressAndIdle(short index = 100) {
     master->List_SetLockedIndex(index);
-    ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, 10000))
+    ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, e2e::kPatience))
         << "the work ahead did not end";
   }
 
@@ -188,7 +189,7 @@ TEST_F(KeptIdsTest, PastItsBudgetTheMenuMakesTheRest) {
                       [] { return HWND{}; }},
                      2 * one + one / 2);
   kept.MarksMayHaveChanged(100);
-  ASSERT_TRUE(tk::PumpUntil([&] { return !kept.Pending(); }, 10000));
+  ASSERT_TRUE(tk::PumpUntil([&] { return !kept.Pending(); }, e2e::kPatience));
   EXPECT_EQ(kept.Count(), 2u);
   EXPECT_LE(kept.Bytes(), 2 * one + one / 2);
   ShellItems withKept;
@@ -268,7 +269,7 @@ TEST_F(KeptIdsTest, AListingsFolderIsBoundAheadOnceItIsRead) {
   EXPECT_FALSE(Kept().FindFolder(folder, bound));
   master->List_Click(0);
   ASSERT_EQ(lists[100].Current, folder + L"\\");
-  ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, 10000))
+  ASSERT_TRUE(tk::PumpUntil([&] { return !Kept().Pending(); }, e2e::kPatience))
       << "the work ahead did not end";
   EXPECT_TRUE(Kept().FindFolder(folder, bound));
   EXPECT_TRUE(bound);
