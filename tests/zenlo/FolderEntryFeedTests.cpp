@@ -128,3 +128,50 @@ TEST(FolderEntryFeed, GivenUpHalfwayItLetsItsWorkerGoWhereverItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader yields between entries, and a command run meanwhile may rename the folder: under
+// Wine an open search refuses that with a sharing violation. A folder read at once lets go
+// before its first entry is placed; one read ahead lets go once its last entry was read.
+TEST(FolderEntryFeed, LetsGoOfTheFolderOnceItsEntriesAreRead) {
+  const struct {
+    const char* name;
+    int files;
+    FolderEntryFeed::Tuning tuning;
+    bool freeAtFirstEntry;
+  } cases[] = {
+      {"read at once", 40, {}, true},
+      {"read ahead", 300, {10, 16, 1000}, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempFolder dir;
+    const std::wstring old = dir.Path() + L"old", renamed = dir.Path() + L"renamed";
+    for (int i = 0; i < k.files; ++i) dir.File(L"old\\f" + std::to_wstring(i) + L".txt");
+    const auto renameAndBack = [&] {
+      if (!MoveFileW(old.c_str(), renamed.c_str())) return GetLastError();
+      return MoveFileW(renamed.c_str(), old.c_str()) ? DWORD{0} : DWORD{~0u};
+    };
+    WIN32_FIND_DATAW first;
+    HANDLE search = OpenSearch(old + L"\\", first);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FolderEntryFeed feed(search, first, k.tuning);
+    ASSERT_NE(feed.Next(20), nullptr);
+    if (k.freeAtFirstEntry) {
+      EXPECT_EQ(renameAndBack(), 0u) << "at the first entry";
+    }
+    std::size_t seen = 1;
+    for (int waits = 0; !feed.Done() && waits < 100000;) {
+      if (feed.Next(20))
+        ++seen;
+      else
+        ++waits;
+    }
+    ASSERT_TRUE(feed.Done());
+    EXPECT_EQ(seen, static_cast<std::size_t>(k.files) + 2);
+    EXPECT_EQ(renameAndBack(), 0u) << "after the last entry";
+  }
+}
+
+}  // namespace

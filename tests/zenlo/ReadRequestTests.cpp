@@ -224,3 +224,54 @@ TEST(ReadRequests, HostLettingGoDuringAYieldEndsTheReadWithoutResumingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command run from a read's yield (F2, a drop, a delete) renames, moves or removes the
+// folder being read. Under Wine an open search of a folder makes that fail with a sharing
+// violation, so no read may keep one open across its yields.
+TEST(ReadRequests, AFolderBeingReadCanBeRenamedFromTheReadsYields) {
+  SeamReset reset;
+  const struct {
+    const char* name;
+    int files;
+    bool tree;
+  } cases[] = {
+      {"listing of the folder", 20, false},
+      {"tree reading the folder nested under its parent", 20, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempFolder dir;
+    const std::wstring old = dir.Path() + L"old", renamed = dir.Path() + L"renamed";
+    Fill(dir, L"old\\f", k.files);
+    ControlHolder c(k.tree ? fbFolder : fbFileAndFolder);
+    if (k.tree) {
+      for (int i = 0; i < 5; ++i) dir.Folder(L"old\\sub" + std::to_wstring(i));
+      c->AddToExpandedFolderString(old);
+    }
+    // Every yield tries while the folder is still being read; each tries the rename and puts
+    // the folder back, so the read goes on over the folder it started on.
+    int tries = 0, refused = 0;
+    DWORD refusal = 0;
+    bool moved = false;
+    tk::SetYieldHook([&](unsigned long) {
+      if (!c->ReadBusy() || moved) return;
+      ++tries;
+      if (!MoveFileW(old.c_str(), renamed.c_str())) {
+        ++refused;
+        refusal = GetLastError();
+        return;
+      }
+      moved = !MoveFileW(renamed.c_str(), old.c_str());
+    });
+    EXPECT_TRUE(c->GetFolderContents(k.tree ? dir.Path() : old + L"\\", true));
+    tk::SetYieldHook({});
+    ASSERT_FALSE(moved) << "the folder could not be put back";
+    EXPECT_GT(tries, 5);
+    EXPECT_EQ(refused, 0) << "refused " << refused << " of " << tries
+                          << " times, last with error " << refusal;
+  }
+}
+
+}  // namespace

@@ -20,7 +20,33 @@ FolderEntryFeed::FolderEntryFeed(HANDLE search, const WIN32_FIND_DATAW& first,
     : search_(search), tuning_(tuning), keys_(std::move(keys)), entry_(first) {
   if (tuning_.BatchEntries == 0) tuning_.BatchEntries = 1;
   done_ = search_ == INVALID_HANDLE_VALUE;
+  if (!done_) ReadHere();
 }
+
+void FolderEntryFeed::ReadHere() {
+  while (readHere_ < tuning_.SyncEntries) {
+    WIN32_FIND_DATAW entry;
+    if (!FindNextFileW(search_, &entry)) {
+      CloseSearch();
+      return;
+    }
+    ++readHere_;
+    try {
+      readAtOnce_.push_back(entry);
+    } catch (const std::exception&) {
+      // No memory: this entry follows those kept, the rest come straight from the search.
+      spare_ = entry;
+      spareHeld_ = true;
+      return;
+    }
+  }
+}
+
+void FolderEntryFeed::CloseSearch() {
+  if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
+  search_ = INVALID_HANDLE_VALUE;
+}
+
 
 FolderEntryFeed::~FolderEntryFeed() {
   if (worker_.joinable()) {
@@ -31,7 +57,7 @@ FolderEntryFeed::~FolderEntryFeed() {
     emptied_.notify_all();
     worker_.join();
   }
-  if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
+  CloseSearch();
 }
 
 const WIN32_FIND_DATAW* FolderEntryFeed::Next(DWORD waitMs) {
@@ -41,6 +67,16 @@ const WIN32_FIND_DATAW* FolderEntryFeed::Next(DWORD waitMs) {
     return &entry_;
   }
   if (worker_.joinable()) return NextFromWorker(waitMs);
+  if (givenAtOnce_ < readAtOnce_.size()) return &readAtOnce_[givenAtOnce_++];
+  if (spareHeld_) {
+    spareHeld_ = false;
+    entry_ = spare_;
+    return &entry_;
+  }
+  if (search_ == INVALID_HANDLE_VALUE) {
+    done_ = true;
+    return nullptr;
+  }
   if (!workerTried_ && readHere_ >= tuning_.SyncEntries && StartWorker())
     return NextFromWorker(waitMs);
   return NextFromSearch();
@@ -53,6 +89,7 @@ const NameKeyRef* FolderEntryFeed::LastKey() const {
 
 const WIN32_FIND_DATAW* FolderEntryFeed::NextFromSearch() {
   if (!FindNextFileW(search_, &entry_)) {
+    CloseSearch();
     done_ = true;
     return nullptr;
   }
@@ -120,6 +157,9 @@ void FolderEntryFeed::ReadAhead() {
     while (batch->Count < tuning_.BatchEntries) {
       WIN32_FIND_DATAW& entry = batch->Entries[batch->Count];
       if (!FindNextFileW(search_, &entry)) {
+        // Closed by the worker, which alone uses the search while it runs, before the reader
+        // can see the last batch.
+        CloseSearch();
         batch->Last = true;
         break;
       }

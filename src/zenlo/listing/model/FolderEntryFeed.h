@@ -1,7 +1,9 @@
 #pragma once
-// Hands a folder's directory entries to the reader one at a time. A small folder is read
-// straight from its search; a large one is then read ahead on a worker thread, so that building
-// the listing's records overlaps the platform's own enumeration instead of following it.
+// Hands a folder's directory entries to the reader one at a time. A small folder is read whole
+// before its first entry is given; a large one is then read ahead on a worker thread, so that
+// building the listing's records overlaps the platform's own enumeration instead of following
+// it. The search is closed as soon as it ends: the reader yields between entries, and under
+// Wine an open search keeps the folder from being renamed, moved or removed meanwhile.
 #include <windows.h>
 
 #include <atomic>
@@ -29,8 +31,9 @@ class FolderEntryFeed {
     DWORD BatchMaxMs = 30;
   };
 
-  // Takes over `search` (closed by the feed) and the entry its first call returned. Given
-  // `keys`, the worker also makes each name's sort key there while the reader places entries.
+  // Takes over `search` (closed by the feed) and the entry its first call returned, and reads
+  // up to Tuning::SyncEntries more entries at once. Given `keys`, the worker also makes each
+  // name's sort key there while the reader places entries.
   FolderEntryFeed(HANDLE search, const WIN32_FIND_DATAW& first);
   FolderEntryFeed(HANDLE search, const WIN32_FIND_DATAW& first, const Tuning& tuning,
                   std::shared_ptr<NameKeyBlocks> keys = nullptr);
@@ -58,6 +61,8 @@ class FolderEntryFeed {
     bool Last = false;
   };
 
+  void ReadHere();
+  void CloseSearch();
   const WIN32_FIND_DATAW* NextFromSearch();
   const WIN32_FIND_DATAW* NextFromWorker(DWORD waitMs);
   bool StartWorker();
@@ -71,6 +76,12 @@ class FolderEntryFeed {
   bool done_ = false;
   bool workerTried_ = false;
   std::uint32_t readHere_ = 0;
+  // The entries read at once on the caller's thread, and how many of them were given.
+  std::vector<WIN32_FIND_DATAW> readAtOnce_;
+  std::size_t givenAtOnce_ = 0;
+  // An entry read at once that found no room there: given after them.
+  bool spareHeld_ = false;
+  WIN32_FIND_DATAW spare_;
 
   std::vector<std::unique_ptr<Batch>> batches_;
   Batch* current_ = nullptr;
