@@ -54,15 +54,19 @@ inline bool Below(const std::wstring& path, const std::wstring& folder) {
 inline testing::AssertionResult TrashIsPrivate() {
   using namespace private_trash;
   const std::wstring home = Variable(L"XDG_DATA_HOME");
+  wchar_t exe[MAX_PATH * 4];
+  const std::wstring program(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH * 4));
+  std::string name;
+  for (wchar_t c : program.substr(program.find_last_of(L'\\') + 1)) name += static_cast<char>(c);
+  if (name.size() > 4) name.resize(name.size() - 4);  // ".exe"
   const std::string how =
-      " This test puts files into the recycle bin: run it through ctest (cd build && ctest -R "
-      "<test>), which gives it a trash of its own, or set XDG_DATA_HOME to a folder under the "
-      "build folder or the temporary folder.";
+      " This test puts files into the recycle bin: run it through ctest (cd build && ctest -R " +
+      name +
+      "), which gives it a trash of its own, or set XDG_DATA_HOME to a folder under the build "
+      "folder or the temporary folder.";
   if (home.empty()) return testing::AssertionFailure() << "XDG_DATA_HOME is not set." << how;
   const std::wstring where = FullPath(home.front() == L'/' ? DosForm(home) : home);
-  wchar_t exe[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
-  std::wstring build(exe, n);
+  std::wstring build = program;
   for (int up = 0; up < 2 && !build.empty(); ++up) build.resize(build.find_last_of(L'\\'));
   wchar_t temp[MAX_PATH + 1];
   const std::wstring windowsTemp(temp, GetTempPathW(MAX_PATH + 1, temp));
