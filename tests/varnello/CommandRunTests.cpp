@@ -24,6 +24,7 @@
 #include "commands/RecycleBin.h"
 #include "mainwindow/ZenloPaneList.h"
 #include "toolkit/EventLoop.h"
+#include "PrivateTrash.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST_F(RealCommandTest, TheCommandLineStartsAProgramInThePanesFolder) {
 
 // Emptying asks first with the count, then says honestly what the shell left behind.
 TEST_F(RealCommandTest, EmptyRecycleBinEmptiesOrSaysWhatIsLeft) {
-  if (Env(L"XDG_DATA_HOME").empty()) GTEST_SKIP() << "run through ctest: it empties the bin";
+  ASSERT_TRUE(vtest::TrashIsPrivate());
   TempDir junk;
   for (const wchar_t* name : {L"one.txt", L"two.txt", L"three.txt"}) junk.Write(name, "bytes");
   CreateDirectoryW(junk.File(L"folder").c_str(), nullptr);

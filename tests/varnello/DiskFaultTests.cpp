@@ -126,4 +126,50 @@ TEST_F(DiskFaultTest, AFullDriveLeavesNoPartOfAFileAndSaysSo) {
   }
 }
 
+// A folder moved to another drive while a file inside it is held open: the shell gives up on the
+// whole folder and takes away what it made there. Nothing is lost, the other files arrive, and
+// every file that did not is named with a true reason: the held one as in use, none as a
+// destination that was gone, for the drive was there all along.
+TEST_F(DiskFaultTest, AFolderMovedToAnotherDriveWithAHeldFileNamesEachItemTruly) {
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  TempDir src, dest(drive);
+  CreateDirectoryW(src.File(L"G").c_str(), nullptr);
+  src.Write(L"G\\a.bin", "alpha");
+  src.Write(L"G\\b.bin", "beta");
+  src.Write(L"G\\c.bin", "gamma");
+  const Tree before = Snapshot(src.Path());
+  BoxAnswers boxes({BoxAnswers::Press(1)});
+  {
+    const HANDLE held = CreateFileW(src.File(L"G\\b.bin").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Operate(L"move", {src.File(L"G")}, dest.Path());
+    CloseHandle(held);
+  }
+  const Tree there = Snapshot(dest.Path()), left = Snapshot(src.Path());
+  // Every file is whole on one side or the other, never on neither.
+  for (const auto& [rel, bytes] : before) {
+    if (bytes == "<dir>") continue;
+    const bool arrived = there.count(rel) && there.at(rel) == bytes;
+    const bool stayed = left.count(rel) && left.at(rel) == bytes;
+    EXPECT_TRUE(arrived || stayed) << "the bytes of " << Narrow(rel) << " are gone";
+  }
+  EXPECT_EQ(left.count(L"G\\b.bin") ? left.at(L"G\\b.bin") : "", "beta");
+  // The files the shell could take arrive, as they do when the folder stays on its drive.
+  EXPECT_EQ(there.count(L"G\\a.bin") ? there.at(L"G\\a.bin") : "", "alpha");
+  EXPECT_EQ(there.count(L"G\\c.bin") ? there.at(L"G\\c.bin") : "", "gamma");
+  ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+  const std::wstring& said = boxes.Seen[0].Text;
+  EXPECT_NE(said.find(src.File(L"G\\b.bin") + L" - It is in use by another program."),
+            std::wstring::npos)
+      << Narrow(said);
+  EXPECT_EQ(said.find(L"no longer there"), std::wstring::npos) << Narrow(said);
+  // A file that stayed behind is named; one that arrived is not.
+  for (const wchar_t* name : {L"G\\a.bin", L"G\\c.bin"}) {
+    const bool named = said.find(src.File(name) + L" - ") != std::wstring::npos;
+    EXPECT_EQ(named, left.count(name) != 0) << Narrow(name) << ": " << Narrow(said);
+  }
+}
+
 }  // namespace

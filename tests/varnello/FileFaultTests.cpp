@@ -14,6 +14,7 @@
 #include "MasterFixture.h"
 #include "commands/FileOperations.h"
 #include "toolkit/PathText.h"
+#include "PrivateTrash.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
 // Deleted for good, or duplicated, while a file is held open: the held file is named with its
 // reason; the rest goes.
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());  // one case recycles
   {
     SCOPED_TRACE("delete for good");
     TempDir src;

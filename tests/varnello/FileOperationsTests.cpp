@@ -18,6 +18,7 @@
 #include "commands/FileOperations.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/PathText.h"
+#include "PrivateTrash.h"
 
 namespace {
 
@@ -579,6 +580,7 @@ TEST_F(FileCommandsTest, ShiftDeleteAsksAndDeletesForGood) {
 }
 
 TEST_F(FileCommandsTest, DeleteRecyclesAfterTheShellsOwnQuestion) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());
   SourceTree src;
   master->Options.ClickedPane = 100;
   lists[100].Marked = {src.dir.File(L"a.txt")};

@@ -9,6 +9,7 @@
 #include "MasterFixture.h"
 #include "mainwindow/ZenloPaneList.h"
 #include "toolkit/EventLoop.h"
+#include "PrivateTrash.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ TEST_F(KeyCommandsTest, DeleteAndCtrlATypedInTheRenameBoxTouchNoFile) {
 
 // The real list: its filter box keeps its keys; its item area gives them to the main window.
 TEST(RealListKeys, DeleteInTheFilterBoxKeepsTheFileAndInTheItemAreaRecyclesIt) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());
   varnello::ZenloPaneListFactory factory(vtest::ExeFolder());
   ASSERT_TRUE(factory.Loaded());
   vtest::TempDir program;

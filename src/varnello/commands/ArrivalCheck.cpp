@@ -197,6 +197,8 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
   const std::wstring folder =
       work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);
+  if (work_ != ShellWork::Delete && !Look(folder).There)
+    if (std::wstring gaveUp = FolderGivenUp(folder); !gaveUp.empty()) return gaveUp;
   if (std::wstring problem = FolderProblem(folder, work_ == ShellWork::Delete ? 0 : note.Size);
       !problem.empty())
     return work_ == ShellWork::Delete && problem == kNotWritable
@@ -206,6 +208,24 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
     if (std::wstring problem = FolderProblem(GetFolderPath(note.Source), 0); !problem.empty())
       return L"The folder it is in cannot be written to.";
   return MeansCancelled(shellResult) ? kNoReason : ShellResultText(shellResult);
+}
+
+std::wstring ArrivalCheck::FolderGivenUp(const std::wstring& target) const {
+  // A folder this call was to make is missing while the destination above it is there: the shell
+  // gave the folder up (it takes away what it made of it), usually for one file in it.
+  const Note* folder = nullptr;
+  for (const Note& n : notes_)
+    if (n.Folder && !n.TargetWasThere && tk::SameText(n.Target, RemoveRightSlash(target)))
+      folder = &n;
+  if (!folder || !FolderProblem(GetFolderPath(RemoveRightSlash(target)), 0).empty()) return {};
+  const std::wstring verb = work_ == ShellWork::Move ? L"move" : L"copy";
+  for (const Note& n : notes_)
+    if (!n.Folder && n.Source.size() > folder->Source.size() &&
+        n.Source[folder->Source.size()] == L'\\' &&
+        tk::SameText(std::wstring_view(n.Source).substr(0, folder->Source.size()), folder->Source) &&
+        !SourceProblem(n.Source, work_ == ShellWork::Move).empty())
+      return L"The " + verb + L" of its folder stopped at " + n.Source + L".";
+  return L"Its folder did not arrive in the destination.";
 }
 
 std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {

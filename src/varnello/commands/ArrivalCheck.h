@@ -43,6 +43,7 @@ class ArrivalCheck {
   void NoteTree(const std::wstring& source, const std::wstring& target);
   bool Arrived(const Note& note) const;
   std::wstring Reason(const Note& note, int shellResult) const;
+  std::wstring FolderGivenUp(const std::wstring& target) const;
 
   ShellWork work_;
   std::vector<Note> notes_;

@@ -439,6 +439,9 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
     const ArrivalCheck check(move ? ShellWork::Move : ShellWork::Copy, from, to);
     const ShellRun run = RunShellThrough(move ? FO_MOVE : FO_COPY, from, to, flags);
     if (run.Result != 0) shellResult = run.Result;
+    // Judged by the disk: the shell may give a folder up and still call the move done.
+    if (move && !(run.Asked && run.Aborted))
+      for (size_t i = 0; i < from.size(); ++i) MoveFolderItemByItem(from[i], to[i]);
     for (MissedItem& m : check.Missed(run.Result)) {
       // Only a question the shell really put can have been answered no: the item is where it
       // was, and nothing is said about it.
@@ -448,6 +451,30 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
     }
   }
   return undone;
+}
+
+void FileOperations::MoveFolderItemByItem(const std::wstring& source, const std::wstring& target) {
+  // Moved to another drive, a folder holding one file the shell cannot take is given up as a whole:
+  // the shell takes away what it made of it. Item by item, that file alone stays behind.
+  if (!IsFolder(source) || Exists(target)) return;
+  if (!CreateDirectoryW(tk::LongPathForm(target).c_str(), nullptr)) return;
+  std::vector<PlannedItem> inside;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(tk::LongPathForm(source + L"\\*").c_str(), FindExInfoBasic, &d,
+                              FindExSearchNameMatch, nullptr, 0);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = d.cFileName;
+      if (name != L"." && name != L"..")
+        inside.push_back({source + L"\\" + name, target + L"\\" + name, false});
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+  }
+  int result = 0;
+  if (!inside.empty()) RunTransfer(true, inside, result);  // judged by the caller's own check
+  // Emptied, the folder has gone; nothing arrived, nothing is left of it there.
+  RemoveDirectoryW(tk::LongPathForm(source).c_str());
+  RemoveDirectoryW(tk::LongPathForm(target).c_str());
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,
