@@ -176,6 +176,9 @@ TEST_F(MasterTest, TheBoxShowsItsWholeText) {
       L"Sorry, the renaming could not be performed.\r\n\r\nThe system also returned the "
       L"following error information:\r\n\r\n183 - Cannot create a file when that file already "
       L"exists.",
+      L"The file C:\\Users\\Someone\\Documents\\Projects of the year 2026\\Quarterly reports, "
+      L"budgets and their drafts\\Summaries for the meeting in the autumn\\Minutes of the Monday "
+      L"meetings (with the management).txt could not be opened.",
       L"C:\\" + std::wstring(120, L'w') + L"\\" + std::wstring(60, L'm') + L".txt",
   };
   for (const std::wstring& t : texts) {
