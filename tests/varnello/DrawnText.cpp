@@ -25,6 +25,10 @@ UINT FlagsOf(LONG style) {
 }  // namespace
 
 DrawnText DrawnTextOf(HWND label) {
+  return DrawnTextOf(label, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+}
+
+DrawnText DrawnTextOf(HWND label, HFONT font) {
   DrawnText d;
   d.Text.resize(static_cast<size_t>(GetWindowTextLengthW(label)) + 1);
   d.Text.resize(static_cast<size_t>(
@@ -33,7 +37,6 @@ DrawnText DrawnTextOf(HWND label) {
   GetClientRect(label, &client);
   d.Client = {client.right, client.bottom};
   const UINT flags = FlagsOf(GetWindowLongW(label, GWL_STYLE));
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   if (!font) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   const int length = static_cast<int>(d.Text.size());
 

@@ -20,6 +20,8 @@ struct DrawnText {
 };
 
 DrawnText DrawnTextOf(HWND label);
+// The same in `font`, for a control of another process (its font handle is not ours).
+DrawnText DrawnTextOf(HWND label, HFONT font);
 std::string Describe(const DrawnText& d);
 
 }  // namespace vtest
