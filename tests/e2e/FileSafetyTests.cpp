@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DesktopInput.h"
+#include "DrawnText.h"
 #include "PaneRows.h"
 #include "Patience.h"
 #include "ProgramRun.h"
@@ -349,17 +350,13 @@ TEST_F(FileSafetyProgram, TheCollisionQuestionShowsItsWholeText) {
       << "the text runs out of the window: text " << shown.left << "," << shown.top << "-"
       << shown.right << "," << shown.bottom << ", window " << client.left << "," << client.top
       << "-" << client.right << "," << client.bottom;
+  // The label's font is the program's: made here as the program makes it, and drawn unclipped
+  // with the label's own flags at its width, nothing may fall outside it.
   HFONT font = CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                            0, 0, L"Arial");
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT need{0, 0, shown.right - shown.left, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const vtest::DrawnText drawn = vtest::DrawnTextOf(label, font);
   DeleteObject(font);
-  EXPECT_LE(need.bottom, shown.bottom - shown.top) << "the text's last lines are cut";
+  EXPECT_TRUE(drawn.Fits()) << "the text is cut: " << vtest::Describe(drawn);
   ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel", run));
   EXPECT_TRUE(
       e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; }, e2e::kPatience));

@@ -11,6 +11,8 @@
 #include <map>
 
 #include "DialogAnswers.h"
+#include "commands/CollisionQuestion.h"
+#include "DrawnText.h"
 #include "FolderSnapshot.h"
 #include "MasterFixture.h"
 #include "commands/FileOperations.h"
@@ -294,6 +296,50 @@ TEST_F(CollisionTest, ALongReportShowsItsReasonInItsBox) {
   EXPECT_TRUE(fitsTheWorkArea) << vtest::Describe(box);
   EXPECT_GT(box.bottom - box.top, tk::TwipsToPixels(varnello::MessageBoxForm::kClientHeightTwips,
                                                     tk::TwipsPerPixelY()));
+}
+
+// The question shows its whole text as its label draws it, for short and long folders, one or
+// many items, with and without the words on merging.
+TEST_F(CollisionTest, TheQuestionShowsItsWholeText) {
+  // Long enough to wrap at the widest the question grows.
+  const std::wstring longFolder =
+      L"C:\\Users\\Someone\\Documents\\Projects of the year 2026\\Quarterly reports, "
+      L"budgets and their drafts\\Summaries for the meeting in the autumn\\Final versions\\";
+  struct Case {
+    bool move;
+    std::wstring dest;
+    std::vector<std::wstring> items;
+    bool merges;
+  } cases[] = {
+      {true, L"T:\\dst\\", {L"T:\\AN\\P\\F"}, true},
+      {false, L"T:\\AN\\", {L"T:\\x\\clash.txt", L"T:\\x\\same name"}, true},
+      {false, L"C:\\", {L"D:\\a.txt"}, false},
+      {true, longFolder, {L"D:\\Minutes of the Monday meetings (with the management).txt"}, true},
+  };
+  for (const Case& c : cases) {
+    const std::wstring text = varnello::CollisionQuestionText(c.move, c.dest, c.items, c.merges);
+    SCOPED_TRACE(Narrow(text));
+    vtest::DrawnText drawn;
+    RECT form{}, label{};
+    DialogAnswers dialogs({[&](varnello::FileDialog& d) {
+      if (HWND l = FindWindowExW(d.Handle(), nullptr, L"Static", nullptr)) {
+        drawn = vtest::DrawnTextOf(l);
+        GetClientRect(d.Handle(), &form);
+        MapWindowPoints(d.Handle(), nullptr, reinterpret_cast<POINT*>(&form), 2);
+        GetWindowRect(l, &label);
+      }
+      d.Click(L"cmdCancel");
+    }});
+    varnello::FileVerdicts verdicts;
+    varnello::CollisionQuestion question(verdicts);
+    EXPECT_EQ(question.Ask(master->Handle(), text), varnello::CollisionAnswer::Cancel);
+    ASSERT_EQ(dialogs.Seen.size(), 1u);
+    EXPECT_EQ(drawn.Text, text);
+    EXPECT_TRUE(drawn.Fits()) << vtest::Describe(drawn);
+    EXPECT_TRUE(label.left >= form.left && label.right <= form.right && label.top >= form.top &&
+                label.bottom <= form.bottom)
+        << "the label runs out of the window";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DrawnText.h"
 #include "MasterFixture.h"
 
 namespace {
@@ -158,6 +159,41 @@ TEST(MessageBoxSize, GrowsWithItsTextUpToTheWorkArea) {
     EXPECT_EQ(got.ClientHeight, c.wantH + aroundY);
     EXPECT_LE(got.ClientHeight, std::max<int>(c.work.cy, textH + aroundY));
     EXPECT_EQ(askedAt, c.wantW - 8);  // the text wraps inside the edit's own margins
+  }
+}
+
+// Long lines and long words: every text shows whole in its box, as its control draws it.
+TEST_F(MasterTest, TheBoxShowsItsWholeText) {
+  const std::wstring pathLine(L"T:\\AN\\P\\P");
+  const std::wstring texts[] = {
+      L"Sorry, not everything could be moved.\r\n\r\nThese items were left out:\r\n\r\n" +
+          pathLine +
+          L" - It lies inside the folder of the same name it would be merged with, so the two "
+          L"cannot be merged.",
+      L"You have made changes to the skin but have not saved these changes.\r\n\r\nDo you wish "
+      L"to save these changes now? (Choose 'No' to lose your changes.)",
+      L"Please select an item that is not the root folder.",
+      L"Sorry, the renaming could not be performed.\r\n\r\nThe system also returned the "
+      L"following error information:\r\n\r\n183 - Cannot create a file when that file already "
+      L"exists.",
+      L"The file C:\\Users\\Someone\\Documents\\Projects of the year 2026\\Quarterly reports, "
+      L"budgets and their drafts\\Summaries for the meeting in the autumn\\Minutes of the Monday "
+      L"meetings (with the management).txt could not be opened.",
+      L"C:\\" + std::wstring(120, L'w') + L"\\" + std::wstring(60, L'm') + L".txt",
+  };
+  for (const std::wstring& t : texts) {
+    SCOPED_TRACE(std::string(t.begin(), t.end()));
+    vtest::DrawnText drawn;
+    BoxAnswers boxes({[&](varnello::MessageBoxForm& box) {
+      HWND label = FindWindowExW(box.Handle(), nullptr, L"Static", nullptr);
+      if (label) drawn = vtest::DrawnTextOf(label);
+      box.Press(1);
+    }});
+    std::wstring text = t;
+    master->Message(text, 2, L"");
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_EQ(drawn.Text, t);
+    EXPECT_TRUE(drawn.Fits()) << vtest::Describe(drawn);
   }
 }
 

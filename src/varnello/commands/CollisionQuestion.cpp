@@ -60,13 +60,17 @@ CollisionAnswer CollisionQuestion::Ask(HWND owner, const std::wstring& text) {
   // Sized to its text in its own font, as the message box is: long paths widen it, the rest
   // wraps, and the whole text shows.
   const int tx = tk::TwipsPerPixelX(), ty = tk::TwipsPerPixelY();
-  const int textPixels = std::clamp(WidestLine(text) + 1, kTextWidth / tx, WidestTextPixels(owner));
+  // Measured as the label draws it: where a wrapped line would draw past the width, the label
+  // is a little narrower so that it wraps sooner.
+  const int textPixels = std::clamp(WidestLine(text, kPlainLabelFlags) + 1, kTextWidth / tx,
+                                    WidestTextPixels(owner));
+  const SIZE fit = FitText(text, textPixels, kPlainLabelFlags);
   const int textWidth = textPixels * tx;
-  const int textHeight = std::max((WrappedHeight(text, textPixels) + 2) * ty, 600);
+  const int textHeight = std::max<int>((fit.cy + 2) * ty, 600);
   const int formWidth = textWidth + 2 * kMargin;
   const int buttonTop = kMargin + textHeight + 2 * kMargin;
   Resize(formWidth, buttonTop + kButtonHeight + 2 * kMargin);
-  Add(Kind::Label, L"lblQuestion", text, kMargin, kMargin, textWidth, textHeight);
+  Add(Kind::Label, L"lblQuestion", text, kMargin, kMargin, fit.cx * tx, textHeight);
   // Names may hold "&": shown as it is, not as a key mark.
   if (HWND label = Control(L"lblQuestion"))
     SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_NOPREFIX | SS_EDITCONTROL);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/DrawnText.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/MousePointer.h"
 
@@ -60,29 +61,15 @@ void FileDialog::Resize(int widthTwips, int heightTwips) {
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
-int FileDialog::WidestLine(const std::wstring& text) const {
-  int widest = 0;
-  for (size_t at = 0; at <= text.size();) {
-    size_t end = text.find(L'\n', at);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    widest = std::max(widest, TextWidth(line));
-    at = end + 1;
-  }
-  return widest;
+int FileDialog::WidestLine(const std::wstring& text, UINT flags) const {
+  tk::DrawnText drawn(font_.Get(), flags);
+  return drawn.WidestLine(text);
 }
 
-int FileDialog::WrappedHeight(const std::wstring& text, int widthPx) const {
-  HDC dc = GetDC(Handle());
-  RECT r{0, 0, widthPx, 0};
-  {
-    tk::SelectObjectScope font(dc, font_.Get());
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-  }
-  ReleaseDC(Handle(), dc);
-  return r.bottom - r.top;
+SIZE FileDialog::FitText(const std::wstring& text, int widthPx, UINT flags) const {
+  tk::DrawnText drawn(font_.Get(), flags);
+  const int width = drawn.FittingWidth(text, widthPx, widthPx - widthPx / 10);
+  return {width, drawn.At(text, width).cy};
 }
 
 int FileDialog::TextWidth(const std::wstring& text) const {
@@ -130,7 +117,7 @@ void FileDialog::Add(Kind kind, const std::wstring& name, const std::wstring& ca
   // several lines wraps at the width its dialog measured for it.
   int pixelWidth = X(width);
   if (kind == Kind::Label && caption.find(L'\n') == std::wstring::npos)
-    pixelWidth = std::max(pixelWidth, TextWidth(caption) + 1);
+    pixelWidth = std::max(pixelWidth, WidestLine(caption) + 1);
   const int id = kFirstControlId + static_cast<int>(items_.size());
   HWND w = CreateWindowExW(ex, cls, caption.c_str(), style, X(left), Y(top), pixelWidth, Y(height),
                            Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,

@@ -63,10 +63,13 @@ class FileDialog : public tk::Window {
   int BoxLeft(std::initializer_list<std::wstring> labels, int designLeft) const;
   // The form's inner size again, once what it shows has been measured.
   void Resize(int widthTwips, int heightTwips);
-  // Pixels in the dialog's font (after Build): the widest line of `text`, and the height of
-  // `text` wrapped at `widthPx`.
-  int WidestLine(const std::wstring& text) const;
-  int WrappedHeight(const std::wstring& text, int widthPx) const;
+  // How a label draws its text (a static of SS_LEFT), and with SS_NOPREFIX | SS_EDITCONTROL.
+  static constexpr UINT kLabelFlags = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+  static constexpr UINT kPlainLabelFlags = kLabelFlags | DT_NOPREFIX | DT_EDITCONTROL;
+  // Pixels as a label draws `text` in the dialog's font (after Build): its widest line, and
+  // the width up to `widthPx` at which it wraps inside the label with the height it then needs.
+  int WidestLine(const std::wstring& text, UINT flags = kLabelFlags) const;
+  SIZE FitText(const std::wstring& text, int widthPx, UINT flags = kLabelFlags) const;
   void SetDefaultButton(const std::wstring& control) { defaultButton_ = control; }
   // The control that has the focus when the dialog shows (else the default button).
   void Focus(const std::wstring& control);

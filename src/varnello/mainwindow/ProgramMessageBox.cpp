@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/DrawnText.h"
 #include "toolkit/EventLoop.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Text.h"
@@ -35,46 +36,9 @@ RECT WorkArea(HWND owner) {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The pixels `text` needs in `font`: its widest line unwrapped, or its height wrapped at `width`.
-class TextNeeds {
- public:
-  TextNeeds(HFONT font, const std::wstring& text) : dc_(GetDC(nullptr)), text_(text) {
-    old_ = SelectObject(dc_, font);
-  }
-  ~TextNeeds() {
-    SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
-  }
-  TextNeeds(const TextNeeds&) = delete;
-  TextNeeds& operator=(const TextNeeds&) = delete;
-  int WidestLine() const {
-    int widest = 0;
-    size_t at = 0;
-    while (at <= text_.size()) {
-      size_t end = text_.find(L'\n', at);
-      if (end == std::wstring::npos) end = text_.size();
-      std::wstring line = text_.substr(at, end - at);
-      if (!line.empty() && line.back() == L'\r') line.pop_back();
-      RECT r{0, 0, 0, 0};
-      DrawTextW(dc_, line.c_str(), static_cast<int>(line.size()), &r,
-                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
-      widest = std::max(widest, static_cast<int>(r.right - r.left));
-      at = end + 1;
-    }
-    return widest;
-  }
-  int HeightAt(int width) const {
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc_, text_.c_str(), static_cast<int>(text_.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
-    return r.bottom - r.top;
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-  const std::wstring& text_;
-};
+// How the text control draws: a static of SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL.
+constexpr UINT kTextFlags = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
+constexpr DWORD kTextStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL;
 
 }  // namespace
 
@@ -113,7 +77,7 @@ std::wstring WithErrorSuffix(const std::wstring& text, long errNum, const std::w
 
 MessageBoxForm::~MessageBoxForm() = default;
 
-void MessageBoxForm::CreateChildren(const BoxLayout& layout) {
+void MessageBoxForm::CreateChildren(const BoxLayout& layout, int labelWidth) {
   white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
   // What the text grew by moves the buttons right and down.
   const int dx = layout.TextWidth - X(kTextWidthTwips);
@@ -139,10 +103,11 @@ void MessageBoxForm::CreateChildren(const BoxLayout& layout) {
                             nullptr, nullptr, nullptr);
   } else {
     // Placed as the edit's text would be, inside its margins.
-    text_ = CreateWindowExW(0, L"STATIC", L"",
-                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
-                            X(2100) + kEditSlackX / 2, Y(60) + kEditSlackY / 2,
-                            layout.TextWidth - kEditSlackX, layout.TextHeight - kEditSlackY,
+    text_ = CreateWindowExW(0, L"STATIC", L"", kTextStyle, X(2100) + kEditSlackX / 2,
+                            Y(60) + kEditSlackY / 2,
+                            labelWidth > 0 ? std::min(labelWidth, layout.TextWidth - kEditSlackX)
+                                           : layout.TextWidth - kEditSlackX,
+                            layout.TextHeight - kEditSlackY,
                             Handle(), nullptr, nullptr, nullptr);
   }
   SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
@@ -170,13 +135,18 @@ std::wstring MessageBoxForm::ShowModal(HWND owner, const std::wstring& text, lon
   AdjustWindowRectEx(&none, kStyle, FALSE, kExStyle);
   const SIZE maxClient{(work.right - work.left) - (none.right - none.left),
                        (work.bottom - work.top) - (none.bottom - none.top)};
-  BoxLayout layout;
-  {
-    const TextNeeds needs(font_.Get(), text);
-    layout = MessageBoxLayout(needs.WidestLine(), [&](int w) { return needs.HeightAt(w); },
-                              maxClient);
-  }
-  CreateChildren(layout);
+  // Measured as the text control draws it; where a wrapped line would draw past the width,
+  // the control is a little narrower so that it wraps sooner.
+  tk::DrawnText drawn(font_.Get(), kTextFlags);
+  int labelWidth = 0;
+  const BoxLayout layout = MessageBoxLayout(
+      drawn.WidestLine(text),
+      [&](int w) {
+        labelWidth = drawn.FittingWidth(text, w, w - w / 10);
+        return static_cast<int>(drawn.At(text, labelWidth).cy);
+      },
+      maxClient);
+  CreateChildren(layout, labelWidth);
   SetWindowTextW(text_, text.c_str());
 
   RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};

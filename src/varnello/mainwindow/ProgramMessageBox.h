@@ -52,7 +52,8 @@ class MessageBoxForm final : public tk::Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void CreateChildren(const BoxLayout& layout);
+  // `labelWidth`: the text control's width when the text fits it narrower than its area.
+  void CreateChildren(const BoxLayout& layout, int labelWidth);
   void SetButtons(long buttons);
   void Finish(std::wstring answer);
   void OnPaint();
