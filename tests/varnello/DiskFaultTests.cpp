@@ -20,29 +20,10 @@ namespace {
 using vtest::BoxAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
-
-std::string Narrow(const std::wstring& w) {
-  std::string s;
-  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
-  return s;
-}
-
-Tree Snapshot(const std::wstring& root) {
-  return SnapshotFolder(
-      root,
-      [](const std::wstring& path) {
-        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-      },
-      "<dir>");
-}
-
-std::wstring Specs(const std::vector<std::wstring>& paths) {
-  std::wstring s;
-  for (const auto& p : paths) s += p + L'\0';
-  return s + L'\0';
-}
+using Tree = FolderSnapshotTree;  // relative path -> bytes ("<dir>" for folders)
+using vtest::Narrow;
+using vtest::Snapshot;
+using vtest::Specs;
 
 std::wstring Place(const char* variable) {
   const char* value = std::getenv(variable);

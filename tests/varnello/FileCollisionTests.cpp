@@ -25,33 +25,14 @@ using vtest::BoxAnswers;
 using vtest::DialogAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
-
-std::string Narrow(const std::wstring& w) {
-  std::string s;
-  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
-  return s;
-}
+using Tree = FolderSnapshotTree;  // relative path -> bytes ("<dir>" for folders)
+using vtest::Narrow;
+using vtest::Snapshot;
+using vtest::Specs;
 
 void Write(const std::wstring& path, const std::string& bytes) {
   std::ofstream out(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-Tree Snapshot(const std::wstring& root) {
-  return SnapshotFolder(
-      root,
-      [](const std::wstring& path) {
-        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-      },
-      "<dir>");
-}
-
-std::wstring Specs(const std::vector<std::wstring>& paths) {
-  std::wstring s;
-  for (const auto& p : paths) s += p + L'\0';
-  return s + L'\0';
 }
 
 class CollisionTest : public MasterTest {

@@ -21,23 +21,9 @@ namespace {
 using vtest::BoxAnswers;
 using vtest::DialogAnswers;
 using vtest::TempDir;
-using Tree = std::map<std::wstring, std::string>;  // relative path -> bytes ("<dir>" for folders)
-
-std::string Narrow(const std::wstring& w) {
-  std::string s;
-  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
-  return s;
-}
-
-Tree Snapshot(const std::wstring& root) {
-  return SnapshotFolder(
-      root,
-      [](const std::wstring& path) {
-        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-      },
-      "<dir>");
-}
+using Tree = FolderSnapshotTree;  // relative path -> bytes ("<dir>" for folders)
+using vtest::Narrow;
+using vtest::Snapshot;
 
 // The tree with its names in capitals: how Windows sees them, whatever case the disk keeps.
 Tree Folded(const Tree& tree) {

@@ -2,9 +2,12 @@
 // Every file and folder below a root, by path relative to it: what a file operation left on disk.
 #include <windows.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/PathText.h"
 
@@ -34,3 +37,32 @@ inline FolderSnapshotTree SnapshotFolder(
   FindClose(h);
   return out;
 }
+
+namespace vtest {
+
+// Every file's bytes below a root, folders as "<dir>": compared before and after an operation.
+inline FolderSnapshotTree Snapshot(const std::wstring& root) {
+  return SnapshotFolder(
+      root,
+      [](const std::wstring& path) {
+        std::ifstream in(tk::LongPathForm(path, 0).c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      },
+      "<dir>");
+}
+
+// Paths as the commands take them: each ended by a null, the list by another.
+inline std::wstring Specs(const std::vector<std::wstring>& paths) {
+  std::wstring s;
+  for (const auto& p : paths) s += p + L'\0';
+  return s + L'\0';
+}
+
+// A name for a failure message; what is not ASCII shows as '?'.
+inline std::string Narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+  return s;
+}
+
+}  // namespace vtest
