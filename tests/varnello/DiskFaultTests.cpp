@@ -12,6 +12,7 @@
 #include <map>
 
 #include "FolderSnapshot.h"
+#include "FileOperationFixture.h"
 #include "MasterFixture.h"
 #include "toolkit/PathText.h"
 
@@ -37,17 +38,7 @@ constexpr char kHowToRun[] =
     "mounts the read-only folder and the small drive "
     "they need); ctest runs it as disk_faults";
 
-class DiskFaultTest : public MasterTest {
- protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartUp()); }
-  void Operate(const std::wstring& operation, const std::vector<std::wstring>& sources,
-               const std::wstring& destination) {
-    std::wstring word = operation, folder = destination;
-    short destIndex = 101;
-    bool refreshChild = false;
-    master->FileOperate(word, 100, destIndex, folder, refreshChild, Specs(sources));
-  }
-};
+class DiskFaultTest : public vtest::FileOperationTest {};
 
 // Into a folder nothing can be written to: each item is named with that reason, never as the user's
 // cancel, and the sources are kept whole.

@@ -11,6 +11,7 @@
 
 #include "DialogAnswers.h"
 #include "FolderSnapshot.h"
+#include "FileOperationFixture.h"
 #include "MasterFixture.h"
 #include "commands/FileOperations.h"
 #include "toolkit/PathText.h"
@@ -77,17 +78,7 @@ void ExpectNothingLost(const Tree& before, const std::vector<Tree>& after) {
   }
 }
 
-class FileFaultTest : public MasterTest {
- protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartUp()); }
-  void Operate(const std::wstring& operation, const std::vector<std::wstring>& sources,
-               const std::wstring& destination) {
-    std::wstring word = operation, folder = destination;
-    short destIndex = 101;
-    bool refreshChild = false;
-    master->FileOperate(word, 100, destIndex, folder, refreshChild, Specs(sources));
-  }
-};
+class FileFaultTest : public vtest::FileOperationTest {};
 
 // A folder copied or moved while a file inside it is held open, to a new place or merged into a
 // folder of its name: every other file arrives, the held file's bytes are never lost nor passed off
