@@ -28,12 +28,12 @@ using testsupport::Item;
 constexpr wchar_t kColor[] = L"VarnelloColor";
 
 // Marks exactly the named items, as the user's marking does.
+// Marks the items named and unmarks the others shown, as clicks would.
 void Mark(ZenloFileControl& c, std::initializer_list<const wchar_t*> names) {
-  for (std::int32_t i = 0; i < c.ItemCount(); ++i) {
-    auto& item = const_cast<TypeListItem&>(c.ListItems()[static_cast<std::size_t>(i)]);
-    item.Selected = 0;
-    for (const wchar_t* n : names)
-      if (item.Name == n) item.Selected = 1;
+  for (std::int32_t i = 0; i <= c.LastShownItem() && i < c.ItemCount(); ++i) {
+    const std::wstring& name = c.ListItems()[static_cast<std::size_t>(i)].Name;
+    const bool named = std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return name == n; });
+    c.AddArrowToItem(i, named ? 1 : -1);
   }
 }
 
@@ -122,11 +122,12 @@ TEST_F(Coloured, OnlyShownFilesAreColouredAndFoldersAreToldOnce) {
   ControlHolder c;
   ASSERT_TRUE(c->CreateFrame(window.Handle()));
   Read(c);
-  // The filter hides a file that is marked all the same (marks of hidden items stay).
+  // The filter hides a file that was marked with the others.
+  Mark(*c, {L"d1", L"d2", L"shown.txt", L"zz hidden.txt"});
   SetWindowTextW(c->View().cboFilter.Handle(), L"[!z]*");
   c->NewFilterSelected();
   ASSERT_GT(IndexOf(*c, L"zz hidden.txt"), c->LastShownItem());
-  Mark(*c, {L"d1", L"d2", L"shown.txt", L"zz hidden.txt"});
+  Mark(*c, {L"d1", L"d2", L"shown.txt"});
   std::int32_t total = -1;
   c->ColorFiles(L"cyan", total);
   EXPECT_EQ(total, 1);
