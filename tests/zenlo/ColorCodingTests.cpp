@@ -411,6 +411,36 @@ TEST_F(Coloured, ReadingAnotherFolderDuringTheBatchTouchesNoneOfItsItems) {
   EXPECT_EQ(shown, 0);
 }
 
+// The files marked, of names of every length, found again when a sort during a yield turns the
+// list round: each marked file coded, shown and stored, and none of the others.
+TEST_F(Coloured, MarkedFilesOfAnyNameAreCodedThroughASortDuringTheBatch) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back(std::wstring(static_cast<std::size_t>(1 + i % 23), L'a' + static_cast<wchar_t>(i % 26)) +
+                    std::to_wstring(i) + L".txt");
+    files.File(names.back(), 1);
+  }
+  ControlHolder c;
+  Read(c);
+  for (std::int32_t i = 0; i < c->ItemCount(); ++i)
+    c->AddArrowToItem(i, i % 3 == 0 ? 1 : -1);
+  std::vector<std::wstring> marked;
+  for (const auto& item : c->ListItems())
+    if (item.Selected == 1) marked.push_back(item.Name);
+  ASSERT_EQ(marked.size(), 20u);
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 5) c->DoSorting(L"des");
+  });
+  c->ColorFiles(L"purple");
+  tk::SetYieldHook(nullptr);
+  for (const auto& name : names) {
+    const bool wanted = std::find(marked.begin(), marked.end(), name) != marked.end();
+    SCOPED_TRACE(tk::ToUtf8(name));
+    EXPECT_EQ(Stored(name).has_value(), wanted);
+    EXPECT_EQ(Item(*c, name).ItemColor != -1, wanted);
+  }
+}
+
 // A second colour command while one runs (a key or menu during a yield) is refused with a
 // word to the user; the first one carries on and its colours are the ones stored.
 TEST_F(Coloured, ASecondCommandDuringABatchIsRefused) {
