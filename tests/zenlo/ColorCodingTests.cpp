@@ -32,7 +32,8 @@ constexpr wchar_t kColor[] = L"VarnelloColor";
 void Mark(ZenloFileControl& c, std::initializer_list<const wchar_t*> names) {
   for (std::int32_t i = 0; i <= c.LastShownItem() && i < c.ItemCount(); ++i) {
     const std::wstring& name = c.ListItems()[static_cast<std::size_t>(i)].Name;
-    const bool named = std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return name == n; });
+    const bool named =
+        std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return name == n; });
     c.AddArrowToItem(i, named ? 1 : -1);
   }
 }
@@ -416,7 +417,8 @@ TEST_F(Coloured, ReadingAnotherFolderDuringTheBatchTouchesNoneOfItsItems) {
 TEST_F(Coloured, MarkedFilesOfAnyNameAreCodedThroughASortDuringTheBatch) {
   std::vector<std::wstring> names;
   for (int i = 0; i < 60; ++i) {
-    names.push_back(std::wstring(static_cast<std::size_t>(1 + i % 23), L'a' + static_cast<wchar_t>(i % 26)) +
+    const wchar_t letter = static_cast<wchar_t>(L'a' + i % 26);
+    names.push_back(std::wstring(static_cast<std::size_t>(1 + i % 23), letter) +
                     std::to_wstring(i) + L".txt");
     files.File(names.back(), 1);
   }

@@ -194,8 +194,10 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     // guessed from the first one's; most share its folder.
     const std::int32_t first = NextMarkedItem(0);
     const std::size_t marked = static_cast<std::size_t>(std::max(MarkedItemCount(), 0));
-    if (first >= 0)
-      targets.Reserve(marked, marked * (listItems_[static_cast<std::size_t>(first)].FullPath.size() + 8));
+    if (first >= 0) {
+      const std::size_t guess = listItems_[static_cast<std::size_t>(first)].FullPath.size() + 8;
+      targets.Reserve(marked, marked * guess);
+    }
     for (std::int32_t i = first; i >= 0; i = NextMarkedItem(i + 1)) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       // A folder a files-only list keeps hidden is not the user's choice now.
