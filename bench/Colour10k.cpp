@@ -20,6 +20,7 @@
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/PerUserPropertyFile.h"
 #include "support/TempFolder.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/SettingRecords.h"
 #include "zenlo/ZenloFileControl.h"
@@ -103,6 +104,9 @@ int Run() {
     double chosenAt = 0;
     UINT choice = 0;
     tk::SetPopupMenuSeam([&](const tk::PopupMenuRequest&) -> UINT {
+      // A shown menu runs the window's messages until the choice: what the click left to
+      // paint is painted before it.
+      tk::PumpPendingMessages();
       chosenAt = bench::Seconds();
       return choice;
     });
@@ -112,6 +116,8 @@ int Run() {
       const std::wstring word = words[round % 2];
       control->SelectAll(L"all");
       master.List_SetLockedIndex(100);
+      // The click comes from a window at rest: what marking it left to paint is painted.
+      tk::PumpPendingMessages();
       choice = ColourId(word);
       chosenAt = 0;
       std::wstring at = files.Path(), parent, item = files.Path() + TempFolder::NumberedName(0),

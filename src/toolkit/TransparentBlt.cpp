@@ -183,4 +183,44 @@ bool DrawTransparentScaled(HBITMAP picture, HDC hdc, int x, int y, int width, in
   return StretchBlt(hdc, x, y, width, height, dc.Get(), 0, 0, pictureWidth, pictureHeight, rop) != 0;
 }
 
+bool KeyedPicture::Prepare(HBITMAP picture, HDC like) {
+  mask_.Destroy();
+  image_.Destroy();
+  BITMAP info{};
+  if (!picture || !GetObjectW(picture, sizeof info, &info)) return false;
+  const int width = info.bmWidth, height = info.bmHeight;
+  MemoryDc source;
+  if (!source) return false;
+  SelectObjectScope select(source.Get(), picture);
+  if (!select.Ok()) return false;
+  Bitmap keyBits(CreateMaskBitmap(source.Get(), 0, 0, width, height, kPictureKey));
+  MemoryDc keyDc;
+  if (!keyBits || !keyDc) return false;
+  SelectObjectScope selectKey(keyDc.Get(), keyBits.Get());
+  bool made = selectKey.Ok() && mask_.Create(width, height, kBlack, like) &&
+              image_.Create(width, height, kBlack, like);
+  if (made) {
+    MonoColoursScope maskColours(mask_.Dc(), kBlack, kWhite);
+    made = BitBlt(mask_.Dc(), 0, 0, width, height, keyDc.Get(), 0, 0, SRCCOPY) != 0;
+  }
+  if (made) {
+    MonoColoursScope imageColours(image_.Dc(), kBlack, kPictureKey);
+    made = BitBlt(image_.Dc(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY) &&
+           BitBlt(image_.Dc(), 0, 0, width, height, keyDc.Get(), 0, 0, SRCINVERT);
+  }
+  if (!made) {
+    mask_.Destroy();
+    image_.Destroy();
+  }
+  return made;
+}
+
+bool KeyedPicture::Draw(HDC dst, int x, int y) const {
+  if (!Ready()) return false;
+  // The mask keeps the destination under the green and blanks it elsewhere; the image fills
+  // the blanks.
+  return BitBlt(dst, x, y, mask_.Width(), mask_.Height(), mask_.Dc(), 0, 0, SRCAND) &&
+         BitBlt(dst, x, y, image_.Width(), image_.Height(), image_.Dc(), 0, 0, SRCINVERT);
+}
+
 }  // namespace tk

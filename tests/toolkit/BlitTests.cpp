@@ -396,6 +396,33 @@ TEST(BlitPicture, AtItsOwnSizeGreenShowsTheDestination) {
   }
 }
 
+// Made ready once and drawn again and again, in two places: the same pixels as a single draw,
+// the destination kept under the green, and the picture left as it was.
+TEST(BlitPicture, AKeyedPictureDrawsWhatADrawAtItsOwnSizeDraws) {
+  const Rows picture = {"gRgB", "XggW", "RBgg"};
+  const Rows expected = {"abcabc", "bcaRcB", "caXcaW", "abRBbc", "bcabca"};
+  for (const Format format : {Format::Dib32, Format::ScreenDdb}) {
+    SCOPED_TRACE(Name(format));
+    tk::Bitmap pic = Picture(picture, format);
+    Canvas dest(kDest6x5, format);
+    tk::KeyedPicture keyed;
+    ASSERT_TRUE(keyed.Prepare(pic.Get(), dest.Dc()));
+    EXPECT_EQ(ReadPicture(pic.Get()), picture);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(keyed.Draw(dest.Dc(), 2, 1));
+      EXPECT_EQ(dest.Pixels(), expected);
+    }
+    Canvas other(kDest6x5, format);
+    ASSERT_TRUE(keyed.Draw(other.Dc(), 0, 2));
+    EXPECT_EQ(other.Pixels(), (Rows{"abcabc", "bcabca", "cRbBab", "XbcWbc", "RBabca"}));
+  }
+  tk::KeyedPicture none;
+  EXPECT_FALSE(none.Prepare(nullptr));
+  Canvas dest({"abc", "bca"});
+  EXPECT_FALSE(none.Draw(dest.Dc(), 0, 0));
+  EXPECT_EQ(dest.Pixels(), (Rows{"abc", "bca"}));
+}
+
 TEST(BlitPicture, AtAnotherSizeStretchesAllOfItWithTheRasterOperation) {
   const Rows picture = {"gR", "BX"};
   struct Case {

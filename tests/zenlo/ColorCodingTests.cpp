@@ -28,12 +28,13 @@ using testsupport::Item;
 constexpr wchar_t kColor[] = L"VarnelloColor";
 
 // Marks exactly the named items, as the user's marking does.
+// Marks the items named and unmarks the others shown, as clicks would.
 void Mark(ZenloFileControl& c, std::initializer_list<const wchar_t*> names) {
-  for (std::int32_t i = 0; i < c.ItemCount(); ++i) {
-    auto& item = const_cast<TypeListItem&>(c.ListItems()[static_cast<std::size_t>(i)]);
-    item.Selected = 0;
-    for (const wchar_t* n : names)
-      if (item.Name == n) item.Selected = 1;
+  for (std::int32_t i = 0; i <= c.LastShownItem() && i < c.ItemCount(); ++i) {
+    const std::wstring& name = c.ListItems()[static_cast<std::size_t>(i)].Name;
+    const bool named =
+        std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return name == n; });
+    c.AddArrowToItem(i, named ? 1 : -1);
   }
 }
 
@@ -122,11 +123,12 @@ TEST_F(Coloured, OnlyShownFilesAreColouredAndFoldersAreToldOnce) {
   ControlHolder c;
   ASSERT_TRUE(c->CreateFrame(window.Handle()));
   Read(c);
-  // The filter hides a file that is marked all the same (marks of hidden items stay).
+  // The filter hides a file that was marked with the others.
+  Mark(*c, {L"d1", L"d2", L"shown.txt", L"zz hidden.txt"});
   SetWindowTextW(c->View().cboFilter.Handle(), L"[!z]*");
   c->NewFilterSelected();
   ASSERT_GT(IndexOf(*c, L"zz hidden.txt"), c->LastShownItem());
-  Mark(*c, {L"d1", L"d2", L"shown.txt", L"zz hidden.txt"});
+  Mark(*c, {L"d1", L"d2", L"shown.txt"});
   std::int32_t total = -1;
   c->ColorFiles(L"cyan", total);
   EXPECT_EQ(total, 1);
@@ -408,6 +410,37 @@ TEST_F(Coloured, ReadingAnotherFolderDuringTheBatchTouchesNoneOfItsItems) {
   EXPECT_EQ(coded, kFiles);
   EXPECT_EQ(touched, 0);
   EXPECT_EQ(shown, 0);
+}
+
+// The files marked, of names of every length, found again when a sort during a yield turns the
+// list round: each marked file coded, shown and stored, and none of the others.
+TEST_F(Coloured, MarkedFilesOfAnyNameAreCodedThroughASortDuringTheBatch) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 60; ++i) {
+    const wchar_t letter = static_cast<wchar_t>(L'a' + i % 26);
+    names.push_back(std::wstring(static_cast<std::size_t>(1 + i % 23), letter) +
+                    std::to_wstring(i) + L".txt");
+    files.File(names.back(), 1);
+  }
+  ControlHolder c;
+  Read(c);
+  for (std::int32_t i = 0; i < c->ItemCount(); ++i)
+    c->AddArrowToItem(i, i % 3 == 0 ? 1 : -1);
+  std::vector<std::wstring> marked;
+  for (const auto& item : c->ListItems())
+    if (item.Selected == 1) marked.push_back(item.Name);
+  ASSERT_EQ(marked.size(), 20u);
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 5) c->DoSorting(L"des");
+  });
+  c->ColorFiles(L"purple");
+  tk::SetYieldHook(nullptr);
+  for (const auto& name : names) {
+    const bool wanted = std::find(marked.begin(), marked.end(), name) != marked.end();
+    SCOPED_TRACE(tk::ToUtf8(name));
+    EXPECT_EQ(Stored(name).has_value(), wanted);
+    EXPECT_EQ(Item(*c, name).ItemColor != -1, wanted);
+  }
 }
 
 // A second colour command while one runs (a key or menu during a yield) is refused with a

@@ -153,6 +153,49 @@ TEST(Drawing, EveryTextOfARowIsInTheItemsOwnColourOrTheListText) {
   }
 }
 
+// The colour command on some marked rows: its one redraw shows each of them in the colour with
+// its mark, and the others as they were, without a mark.
+TEST(Drawing, ColouredMarkedRowsShowTheirColourAndTheirMarkAfterTheCommand) {
+  TempFolder dir, profile;
+  const wchar_t* names[] = {L"a.txt", L"b.txt", L"c.txt", L"d.txt", L"e.txt"};
+  for (const wchar_t* name : names) dir.File(name, 10);
+  ControlHolder c;
+  c->LoadSetup();
+  c->SetPropertyStore(MakeFilePropertyStore(profile.Path()));
+  ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+  c->View().Skin.ListText = RGB(0, 0, 160);
+  DrawInBox(*c, 9000, 3000);
+  BITMAP mark{};
+  ASSERT_TRUE(GetObjectW(c->View().PointerSelect.Get(), sizeof mark, &mark));
+  auto markInk = [&](const TypeListItem& item) {
+    const int x = Px(item.DrawLeft);
+    const int y = Py(item.DrawBottom - c->View().FolderBoxScaleTop + 60);
+    int ink = 0;
+    for (int dy = 0; dy < mark.bmHeight; ++dy)
+      for (int dx = 0; dx < mark.bmWidth; ++dx)
+        ink += FrontPixel(*c, x + dx, y + dy) != c->View().Skin.ListBackground;
+    return ink;
+  };
+  for (const wchar_t* name : {L"b.txt", L"d.txt"})
+    ASSERT_TRUE(c->AddArrowToItem(testsupport::IndexOf(*c, name), 1));
+  c->ColorFiles(L"red");
+  for (const wchar_t* name : names) {
+    SCOPED_TRACE(testing::Message() << name);
+    const bool marked = std::wstring(name) == L"b.txt" || std::wstring(name) == L"d.txt";
+    const TypeListItem* item = FindItem(*c, name);
+    ASSERT_NE(item, nullptr);
+    const COLORREF expected = marked ? RGB(255, 0, 0) : c->View().Skin.ListText;
+    const Ink ink = InkIn(*c, Px(item->DrawLeft + 200), Py(item->RowTop), c->View().Front.Width(),
+                          Py(item->RowTop + kRow), expected);
+    EXPECT_GT(ink.exact, 20);
+    EXPECT_EQ(ink.other, 0);
+    if (marked)
+      EXPECT_GT(markInk(*item), mark.bmWidth * mark.bmHeight / 8);
+    else
+      EXPECT_EQ(markInk(*item), 0);
+  }
+}
+
 // Colour coding switched on in the options shows the stored colours at once, not after the
 // next read; switched off, the names go back to the list's text colour at once.
 TEST(Drawing, SwitchingColourCodingRedrawsTheNamesInTheirColoursAtOnce) {

@@ -104,7 +104,10 @@ void RightClickCommands::ShowMenu(float x, float y, const std::wstring& folderPa
     request.Kept = &kept_;
     choice = ShowItemContextMenu(request);
   }
-  RedrawWindow(m_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // The window is painted where the menu was before a command that may hold it; a colour
+  // batch paints as it yields and redraws its listing once at the end.
+  if (!IsColourWord(choice.Keyword))
+    RedrawWindow(m_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   try {
     RunChoice(choice, items, !folderPath.empty());
   } catch (...) {

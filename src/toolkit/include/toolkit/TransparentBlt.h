@@ -2,6 +2,8 @@
 // Copies that leave the destination showing through wherever the source has a key colour.
 #include <windows.h>
 
+#include "toolkit/Gdi.h"
+
 namespace tk {
 
 // A 1-bit mask of the width x height area at (x, y) of hdcSrc: 1 where the pixel is keyColor,
@@ -26,5 +28,21 @@ void TransBlt(HDC dst, HDC src, int x, int y, int width, int height, COLORREF& t
 // the whole picture is stretched (colour on colour) with the raster operation rop. The picture is
 // left untouched and selected into no DC afterwards.
 bool DrawTransparentScaled(HBITMAP picture, HDC hdc, int x, int y, int width, int height, DWORD rop);
+
+// A picture whose pure green RGB(0,255,0) is transparent, made ready once for drawing many
+// times at its own size: each draw is two copies, not a mask built afresh.
+class KeyedPicture {
+ public:
+  // Made from `picture` for surfaces like `like` (the screen when null); false, holding
+  // nothing, when a step fails. The picture is left untouched.
+  bool Prepare(HBITMAP picture, HDC like = nullptr);
+  bool Ready() const { return mask_.Built() && image_.Built(); }
+  // The same pixels DrawTransparentScaled gives at the picture's own size.
+  bool Draw(HDC dst, int x, int y) const;
+
+ private:
+  MemorySurface mask_;   // white where the picture is green, black elsewhere
+  MemorySurface image_;  // the picture with its green turned black
+};
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,12 +26,36 @@ constexpr wchar_t kColorProperty[] = L"VarnelloColor";
 // The status line counts a long batch at most this often.
 constexpr DWORD kProgressEveryMs = 100;
 
-// A file of the batch, taken by path: a read or a sort during a yield moves or replaces the
-// items.
-struct ColorTarget {
-  std::int32_t Index;
-  std::wstring Path;
-  std::uint64_t Size;
+// The marked files of a batch in list order: where each was when the batch began, and its path,
+// all paths in one block, to find it again should a read or a sort during a yield move the items.
+class ColorTargets {
+ public:
+  void Reserve(std::size_t n, std::size_t pathChars) {
+    paths_.reserve(pathChars);
+    at_.reserve(n);
+    ends_.reserve(n);
+    sizes_.reserve(n);
+  }
+  void Add(std::int32_t index, const TypeListItem& item) {
+    at_.push_back(index);
+    paths_.append(item.FullPath);
+    ends_.push_back(paths_.size());
+    sizes_.push_back(item.Size());
+  }
+  std::size_t size() const { return at_.size(); }
+  bool empty() const { return at_.empty(); }
+  std::int32_t Index(std::size_t i) const { return at_[i]; }
+  std::wstring_view Path(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::wstring_view(paths_).substr(begin, ends_[i] - begin);
+  }
+  std::uint64_t Size(std::size_t i) const { return sizes_[i]; }
+
+ private:
+  std::vector<std::int32_t> at_;
+  std::wstring paths_;
+  std::vector<std::size_t> ends_;
+  std::vector<std::uint64_t> sizes_;
 };
 
 // Finds a target's item again after yields: where it was, else by path. The map is made only
@@ -38,22 +63,26 @@ struct ColorTarget {
 class TargetFinder {
  public:
   TargetFinder(ItemArray& items, const std::int32_t& count) : items_(items), count_(count) {}
-  TypeListItem* Find(const ColorTarget& t) {
-    if (t.Index < count_) {
-      TypeListItem& at = items_[static_cast<std::size_t>(t.Index)];
-      if (at.FullPath == t.Path) return &at;
+  TypeListItem* Find(std::int32_t index, std::wstring_view path) {
+    if (index < count_) {
+      TypeListItem& at = items_[static_cast<std::size_t>(index)];
+      if (at.FullPath == path) return &at;
     }
     if (Moved()) Map();
-    auto it = byPath_.find(t.Path);
+    auto it = byPath_.find(path);
     if (it == byPath_.end()) return nullptr;
-    if (it->second < count_ && items_[static_cast<std::size_t>(it->second)].FullPath == t.Path)
+    if (it->second < count_ && items_[static_cast<std::size_t>(it->second)].FullPath == path)
       return &items_[static_cast<std::size_t>(it->second)];
     Map();  // sorted since the map was made
-    it = byPath_.find(t.Path);
+    it = byPath_.find(path);
     return it == byPath_.end() ? nullptr : &items_[static_cast<std::size_t>(it->second)];
   }
 
  private:
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>()(s); }
+  };
   const TypeListItem* First() const { return count_ > 0 ? &items_[0] : nullptr; }
   bool Moved() const { return !mapped_ || First() != first_ || count_ != mappedCount_; }
   void Map() {
@@ -67,7 +96,7 @@ class TargetFinder {
 
   ItemArray& items_;
   const std::int32_t& count_;
-  std::unordered_map<std::wstring, std::int32_t> byPath_;
+  std::unordered_map<std::wstring, std::int32_t, PathHash, std::equal_to<>> byPath_;
   bool mapped_ = false;
   const TypeListItem* first_ = nullptr;
   std::int32_t mappedCount_ = 0;
@@ -159,63 +188,79 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
   bool nonFile = false;
   std::wstring failed;
   try {
-    std::vector<ColorTarget> targets;
-    targets.reserve(static_cast<std::size_t>(std::max(filesShown_, 0)));
-    for (std::int32_t i = 0; i <= lastShownItem_ && i < itemCount_; ++i) {
+    // The marks as the index keeps them: items filtered away are past the last shown.
+    ColorTargets targets;
+    // The paths are taken once, into one block: a yield may move the items. Their length is
+    // guessed from the first one's; most share its folder.
+    const std::int32_t first = NextMarkedItem(0);
+    const std::size_t marked = static_cast<std::size_t>(std::max(MarkedItemCount(), 0));
+    if (first >= 0) {
+      const std::size_t guess = listItems_[static_cast<std::size_t>(first)].FullPath.size() + 8;
+      targets.Reserve(marked, marked * guess);
+    }
+    for (std::int32_t i = first; i >= 0; i = NextMarkedItem(i + 1)) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
-      if (item.Selected != 1) continue;
       // A folder a files-only list keeps hidden is not the user's choice now.
       if (ltFolderListType == fbFile && item.ItemType == sFolder) continue;
       if (item.ItemType != sFile) {
         nonFile = true;
         continue;
       }
-      targets.push_back({i, item.FullPath, item.Size()});
+      targets.Add(i, item);
     }
     const std::int32_t colour = ColorWordToRgb(TheColor);
     TargetFinder finder(listItems_, itemCount_);
-    std::vector<const ColorTarget*> waiting;  // stored only once the batch is written
+    std::vector<std::size_t> waiting;  // stored only once the batch is written
     waiting.reserve(targets.size());
     // The word stored, or nothing for "default", which removes the property.
     const std::optional<std::wstring> value =
         tk::SameText(TheColor, L"default") ? std::nullopt : std::optional<std::wstring>(TheColor);
     std::size_t done = 0, stored = 0;
-    // Counted from the start, then at most every so often: the line itself costs a paint.
     const auto showProgress = [&] {
       StatusLet(L"Color coding: " + tk::GroupedNumber(done) + L" of " +
                 tk::GroupedNumber(targets.size()) + L" files...");
-      view_->lblStatus.Refresh();
     };
+    // Counted from the start; the line itself costs a paint, so it is painted at once only
+    // every so often, and otherwise when the window next paints.
     if (!targets.empty()) showProgress();
     DWORD progressAt = GetTickCount();
-    for (const ColorTarget& t : targets) {
+    for (std::size_t t = 0; t < targets.size(); ++t) {
       // The window answers meanwhile: the host may let go, Esc stops after this file.
       if (closing_ || IsCancelled) break;
-      if (TypeListItem* item = finder.Find(t)) {
+      TypeListItem* item = finder.Find(targets.Index(t), targets.Path(t));
+      if (item) {
         item->SetColorWord(TheColor);
         item->ItemColor = colour;
       }
       try {
-        // Throws when the file's properties could not be opened or changed.
-        if (store->SetListedUserProperty(t.Path, t.Size, kColorProperty, value))
-          waiting.push_back(&t);
+        // Throws when the file's properties could not be opened or changed. A file a read
+        // during a yield took away is stored by its path.
+        const bool waits =
+            item ? store->SetListedUserProperty(item->FullPath, item->Size(), kColorProperty, value)
+                 : store->SetListedUserProperty(std::wstring(targets.Path(t)), targets.Size(t),
+                                                kColorProperty, value);
+        if (waits) waiting.push_back(t);
         ++stored;
       } catch (...) {
         // Not stored (no properties, read-only, in use): shown until the next read.
-        failed += L"   " + t.Path.substr(t.Path.find_last_of(L'\\') + 1) + L"\r\n";
-        colorMemory_->Remember(t.Path, TheColor);
+        const std::wstring_view path = targets.Path(t);
+        failed += L"   ";
+        failed += path.substr(path.find_last_of(L'\\') + 1);
+        failed += L"\r\n";
+        colorMemory_->Remember(std::wstring(path), TheColor);
       }
       ++done;
       if (GetTickCount() - progressAt >= kProgressEveryMs) {
         progressAt = GetTickCount();
         showProgress();
+        view_->lblStatus.Refresh();
       }
       tk::DoEvents();
     }
     // What was done is written, whether the batch ran to its end or was stopped.
     const std::optional<tk::ErrorInfo> unwritten = batch.Commit();
     if (unwritten)
-      for (const ColorTarget* t : waiting) colorMemory_->Remember(t->Path, TheColor);
+      for (std::size_t t : waiting) colorMemory_->Remember(std::wstring(targets.Path(t)), TheColor);
     if (closing_) return;  // the host let go during a yield
     const bool stopped = done < targets.size();
     if (stopped) {

@@ -154,6 +154,7 @@ void ZenloFileControl::LoadPictures() {
   v.PointerSelect.Reset(static_cast<HBITMAP>(
       LoadImageW(module, L"pointerselect", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   missing |= !v.PointerSelect;
+  if (v.PointerSelect) v.SelectMark.Prepare(v.PointerSelect.Get());
   for (std::size_t i = 0; i < v.Cursors.size(); ++i) {
     v.Cursors[i] = static_cast<HCURSOR>(LoadImageW(module, kCursorNames[i], IMAGE_CURSOR, 0, 0, 0));
     missing |= v.Cursors[i] == nullptr;

@@ -329,11 +329,11 @@ void ZenloFileControl::DrawSelectedItems() {
 
 void ZenloFileControl::DrawSelectionMark(std::int32_t index) {
   ViewState& v = *view_;
-  if (!v.Front.Built() || !v.PointerSelect) return;
+  if (!v.Front.Built()) return;
   const TypeListItem& item = listItems_[static_cast<std::size_t>(index)];
   const int x = tk::TwipsToPixels(item.DrawLeft, tk::TwipsPerPixelX());
   const int y = tk::TwipsToPixels(item.DrawBottom - v.FolderBoxScaleTop + 60, tk::TwipsPerPixelY());
-  tk::DrawTransparentScaled(v.PointerSelect.Get(), v.Front.Dc(), x, y, 0, 0, SRCCOPY);
+  v.SelectMark.Draw(v.Front.Dc(), x, y);
 }
 
 }  // namespace zenlo

@@ -15,6 +15,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Gdi.h"
 #include "toolkit/TextMeasure.h"
+#include "toolkit/TransparentBlt.h"
 #include "toolkit/Window.h"
 
 namespace zenlo {
@@ -161,6 +162,7 @@ struct ViewState {
 
   // Pointer pictures loaded at start-up.
   tk::Bitmap PointerSelect;
+  tk::KeyedPicture SelectMark;  // PointerSelect made ready: every marked row on screen draws it
   std::array<HCURSOR, 6> Cursors{};
 };
 
