@@ -42,7 +42,7 @@ TEST(DateText, UnconvertibleTimeGivesTheZeroDate) {
   EXPECT_EQ(tk::FileTimeToDateText(bad), L"1899-12-30  00:00");
 }
 
-TEST(DateText, ManyInARowReadAsOneAtATime) {
+TEST(DateText, ManyInARowGiveTheTextsOfOneAtATime) {
   SYSTEMTIME winter{2023, 1, 0, 15, 23, 59, 30, 0}, summer{2023, 7, 0, 1, 0, 0, 0, 0};
   FILETIME w, s;
   ASSERT_TRUE(SystemTimeToFileTime(&winter, &w));
