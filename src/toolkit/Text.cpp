@@ -68,22 +68,32 @@ static std::wstring ThousandsSeparator() {
 }
 
 std::wstring GroupedNumber(std::uint64_t value) {
-  static const std::wstring sep = ThousandsSeparator();
-  std::wstring digits = std::to_wstring(value);
   std::wstring out;
-  out.reserve(digits.size() + digits.size() / 3 * sep.size());
-  const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-  out.append(digits, 0, lead);
-  for (std::size_t i = lead; i < digits.size(); i += 3) {
-    out += sep;
-    out.append(digits, i, 3);
-  }
+  GroupedNumberInto(value, out);
   return out;
 }
 
-std::wstring SystemTimeToDateText(const SYSTEMTIME& t) {
-  // Built by hand: a read formats three dates per item.
-  wchar_t text[17];
+void GroupedNumberInto(std::uint64_t value, std::wstring& out) {
+  static const std::wstring sep = ThousandsSeparator();
+  wchar_t digits[20];
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.clear();
+  out.reserve(n + n / 3 * sep.size());
+  for (std::size_t i = n; i-- > 0;) {
+    out += digits[i];
+    if (i > 0 && i % 3 == 0) out += sep;
+  }
+}
+
+namespace {
+constexpr std::size_t kDateTextLength = 17;
+constexpr wchar_t kZeroDateText[] = L"1899-12-30  00:00";
+
+void WriteDateText(const SYSTEMTIME& t, wchar_t (&text)[kDateTextLength]) {
   auto two = [&](int at, unsigned v) {
     text[at] = static_cast<wchar_t>(L'0' + v / 10 % 10);
     text[at + 1] = static_cast<wchar_t>(L'0' + v % 10);
@@ -98,15 +108,57 @@ std::wstring SystemTimeToDateText(const SYSTEMTIME& t) {
   two(12, t.wHour);
   text[14] = L':';
   two(15, t.wMinute);
-  return std::wstring(text, 17);
+}
+
+FILETIME AsFileTime(std::uint64_t t) {
+  return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+}
+
+std::uint64_t AsNumber(const FILETIME& t) {
+  return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+}  // namespace
+
+std::wstring SystemTimeToDateText(const SYSTEMTIME& t) {
+  // Built by hand: a read formats three dates per item.
+  wchar_t text[kDateTextLength];
+  WriteDateText(t, text);
+  return std::wstring(text, kDateTextLength);
 }
 
 std::wstring FileTimeToDateText(const FILETIME& utc) {
   FILETIME local{};
   SYSTEMTIME st{};
   if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st))
-    return L"1899-12-30  00:00";
+    return kZeroDateText;
   return SystemTimeToDateText(st);
+}
+
+LocalDateTexts::LocalDateTexts() {
+  FILETIME now, local;
+  GetSystemTimeAsFileTime(&now);
+  if (!FileTimeToLocalFileTime(&now, &local)) return;
+  offset_ = AsNumber(local) - AsNumber(now);
+  offsetKnown_ = true;
+}
+
+void LocalDateTexts::Format(std::uint64_t utc, std::wstring& out) const {
+  FILETIME local = AsFileTime(utc + offset_);
+  if (!offsetKnown_) {
+    const FILETIME given = AsFileTime(utc);
+    if (!FileTimeToLocalFileTime(&given, &local)) {
+      out.assign(kZeroDateText);
+      return;
+    }
+  }
+  SYSTEMTIME st{};
+  if (!FileTimeToSystemTime(&local, &st)) {
+    out.assign(kZeroDateText);
+    return;
+  }
+  wchar_t text[kDateTextLength];
+  WriteDateText(st, text);
+  out.assign(text, kDateTextLength);
 }
 
 std::wstring FromUtf8(const std::string& s) {

@@ -19,7 +19,12 @@ TEST(GroupedNumber, GroupsDigitsByThrees) {
       {3000000000ULL, L"3,000,000,000"},  // beyond 32 bits, never negative
       {18446744073709551615ULL, L"18,446,744,073,709,551,615"},
   };
-  for (const auto& c : cases) EXPECT_EQ(tk::GroupedNumber(c.value), c.text) << c.value;
+  std::wstring into = L"a longer text before: 123,456,789,012";
+  for (const auto& c : cases) {
+    EXPECT_EQ(tk::GroupedNumber(c.value), c.text) << c.value;
+    tk::GroupedNumberInto(c.value, into);
+    EXPECT_EQ(into, c.text) << c.value;
+  }
 }
 
 TEST(DateText, FormatsLocalTimeWithTwoBlanks) {
@@ -35,6 +40,26 @@ TEST(DateText, FormatsLocalTimeWithTwoBlanks) {
 TEST(DateText, UnconvertibleTimeGivesTheZeroDate) {
   FILETIME bad{0xFFFFFFFFu, 0xFFFFFFFFu};
   EXPECT_EQ(tk::FileTimeToDateText(bad), L"1899-12-30  00:00");
+}
+
+TEST(DateText, ManyInARowGiveTheTextsOfOneAtATime) {
+  SYSTEMTIME winter{2023, 1, 0, 15, 23, 59, 30, 0}, summer{2023, 7, 0, 1, 0, 0, 0, 0};
+  FILETIME w, s;
+  ASSERT_TRUE(SystemTimeToFileTime(&winter, &w));
+  ASSERT_TRUE(SystemTimeToFileTime(&summer, &s));
+  auto number = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  const std::uint64_t times[] = {0,          1,          number(w),          number(s),
+                                 0x7FFFFFFFFFFFFFFFull,  0x8000000000000000ull,
+                                 0xFFFFFFFFFFFFFFFFull};
+  const tk::LocalDateTexts dates;
+  std::wstring text = L"an earlier, longer text that the next one must replace whole";
+  for (const std::uint64_t t : times) {
+    const FILETIME ft{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+    dates.Format(t, text);
+    EXPECT_EQ(text, tk::FileTimeToDateText(ft)) << t;
+  }
 }
 
 TEST(CompareText, IgnoresCaseIncludingBeyondAscii) {

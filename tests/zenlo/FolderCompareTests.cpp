@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "listing/view/ViewState.h"
 #include "support/ControlFixture.h"
 #include "support/HostWindow.h"
 #include "support/ListingLookup.h"
 #include "support/TempFolder.h"
+#include "toolkit/Text.h"
 
 using namespace zenlo;
 using testsupport::ControlHolder;
@@ -100,6 +103,47 @@ TEST(FolderCompare, EachModeMatchesByNameAndItsTexts) {
     EXPECT_EQ(made[L"SIZES.BIN"], k.match.at(L"sizes.bin"));
     EXPECT_FALSE(made[L"ONLYLEFT.TXT"]);
   }
+}
+
+// Names match as tk::UpperCase makes them equal, beyond plain ASCII too; the first item of a
+// name takes the match. The listing is large enough that names share their places in the index.
+TEST(FolderCompare, NamesMatchAsTheirUpperCaseIsEqual) {
+  TempFolder folder;
+  const std::vector<std::wstring> listed = {
+      L"\u00e9t\u00e9.txt", L"Stra\u00dfe.doc", L"plain.TXT", L"\u0131.log", L"i.log",
+      L"na\u00efve", L"\u00c5ngstr\u00f6m.dat"};
+  for (const auto& name : listed) folder.File(name, 1);
+  for (int i = 0; i < 300; ++i) folder.File(L"n" + std::to_wstring(i) + L".bin", 1);
+  ControlHolder with;
+  ASSERT_TRUE(with->GetFolderContents(folder.Path(), true));
+  const std::vector<std::wstring> asked = {
+      L"\u00c9T\u00c9.TXT", L"\u00e9t\u00e9.txt", L"STRASSE.DOC", L"STRA\u00dfE.DOC",
+      L"PLAIN.txt", L"I.LOG", L"\u0130.LOG", L"NA\u00cfVE", L"naive", L"\u00e5NGSTR\u00d6M.DAT",
+      L"N17.BIN", L"n299.bin", L"N300.BIN", L"", L"plain.TXT "};
+  std::vector<TypeFolderContents> array;
+  for (const auto& name : asked) array.push_back({name, L"", L"", false});
+  with->CompareFolder(array, ByFileName);
+  for (std::int32_t i = 0; i < with->ItemCount(); ++i) {
+    const TypeListItem& item = with->ListItems()[static_cast<std::size_t>(i)];
+    // The first item of its name is the one an entry of that name marks.
+    bool first = true;
+    for (std::int32_t j = 0; j < i; ++j)
+      first = first && tk::UpperCase(with->ListItems()[static_cast<std::size_t>(j)].Name) !=
+                           tk::UpperCase(item.Name);
+    bool asks = false;
+    for (const auto& name : asked) asks = asks || tk::UpperCase(name) == tk::UpperCase(item.Name);
+    EXPECT_EQ(item.CompareState, first && asks ? IsMatch : IsNotMatch) << item.Name.c_str();
+  }
+  for (const TypeFolderContents& entry : array) {
+    bool listedHere = false;
+    for (std::int32_t i = 0; i < with->ItemCount(); ++i)
+      listedHere = listedHere || tk::UpperCase(entry.TheFileName) ==
+                                     tk::UpperCase(with->ListItems()[static_cast<std::size_t>(i)].Name);
+    EXPECT_EQ(entry.MatchMade, listedHere) << entry.TheFileName.c_str();
+  }
+  EXPECT_TRUE(array[0].MatchMade);  // a name beyond ASCII in another case
+  EXPECT_TRUE(array[10].MatchMade);
+  EXPECT_FALSE(array[12].MatchMade);
 }
 
 TEST(FolderCompare, ItemsHiddenByTheFilterAreComparedToo) {

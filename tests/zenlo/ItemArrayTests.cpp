@@ -180,4 +180,57 @@ TEST(ItemArray, SortsReorderRecordsAcrossBlocksAndTheirCompanionRows) {
         << "outside the range nothing moved";
 }
 
+// A range that already stands in order is left as it is; one that is nearly in order, or in
+// order the other way, is still sorted, equal keys keeping their places either way.
+TEST(ItemArray, SortsLeaveRangesAlreadyInOrderAndSortTheRest) {
+  struct Case {
+    const char* what;
+    std::vector<int> sizes;
+    bool descending;
+    std::vector<int> expected;  // the places the records came from, in their new order
+  } cases[] = {
+      {"in order, ties included", {1, 2, 2, 3, 3, 3}, false, {0, 1, 2, 3, 4, 5}},
+      {"all equal", {7, 7, 7, 7}, true, {0, 1, 2, 3}},
+      {"the last pair out of order", {1, 2, 3, 5, 4}, false, {0, 1, 2, 4, 3}},
+      {"the first pair out of order", {2, 1, 3, 4}, false, {1, 0, 2, 3}},
+      {"in order, sorted the other way", {1, 2, 2, 3}, true, {3, 1, 2, 0}},
+      {"descending already", {3, 2, 2, 1}, true, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ItemArray items;
+    std::vector<int> companion;
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      TypeListItem item = Numbered(static_cast<int>(i));
+      item.SetSize(static_cast<std::uint64_t>(c.sizes[i]));
+      items.push_back(std::move(item));
+      companion.push_back(static_cast<int>(i));
+    }
+    PartitionSortRecords(
+        items, 0, static_cast<std::int32_t>(c.sizes.size()) - 1,
+        [](const TypeListItem& it) { return static_cast<std::int64_t>(it.Size()); },
+        CompareNumbers, c.descending, &companion);
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      EXPECT_EQ(items[k].IndentX, c.expected[k]) << k;
+      EXPECT_EQ(companion[k], c.expected[k]) << k;
+    }
+  }
+
+  // The heading sort: names already in order stay; a descending sort turns them round.
+  ItemArray items;
+  for (const wchar_t* name : {L"alpha", L"beta", L"beta", L"gamma"}) {
+    TypeListItem item = Numbered(static_cast<int>(items.size()));
+    item.Name = name;
+    item.FullPath = std::wstring(L"C:\\x\\") + name;
+    items.push_back(std::move(item));
+  }
+  MultiHeadingSort sort;
+  const SortLevel up{SortHeading::Name, false}, down{SortHeading::Name, true};
+  sort.SortRange(items, 0, 3, &up, 1, 0, nullptr);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(items[static_cast<std::size_t>(k)].IndentX, k);
+  sort.SortRange(items, 0, 3, &down, 1, 0, nullptr);
+  const int turned[] = {3, 1, 2, 0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(items[static_cast<std::size_t>(k)].IndentX, turned[k]);
+}
+
 }  // namespace

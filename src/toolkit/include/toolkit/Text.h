@@ -15,10 +15,25 @@ int CompareText(const std::wstring& a, const std::wstring& b);
 // Whole number with its digits grouped by threes with the locale's thousands separator
 // ("3,000,000,000"); Wine's default grouping is wrong, so the grouping is ours.
 std::wstring GroupedNumber(std::uint64_t value);
+// The same text written over `out`, its room reused.
+void GroupedNumberInto(std::uint64_t value, std::wstring& out);
 
 // A file time (UTC) as local "YYYY-MM-DD  HH:MM". A time that cannot be converted gives the
 // zero date "1899-12-30  00:00".
 std::wstring FileTimeToDateText(const FILETIME& utc);
 std::wstring SystemTimeToDateText(const SYSTEMTIME& local);
+
+// FileTimeToDateText for many times in a row. The platform makes a local time by adding the
+// zone's current offset, which it asks for anew on every call: here it is taken once.
+class LocalDateTexts {
+ public:
+  LocalDateTexts();
+  // FileTimeToDateText's text of `utc`, written over `out` (its room reused).
+  void Format(std::uint64_t utc, std::wstring& out) const;
+
+ private:
+  std::uint64_t offset_ = 0;  // local minus UTC, added as the platform adds it
+  bool offsetKnown_ = false;
+};
 
 }  // namespace tk

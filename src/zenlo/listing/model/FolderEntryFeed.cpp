@@ -61,6 +61,7 @@ FolderEntryFeed::~FolderEntryFeed() {
 }
 
 const WIN32_FIND_DATAW* FolderEntryFeed::Next(DWORD waitMs) {
+  lastKeyMade_ = false;
   if (done_) return nullptr;
   if (!firstGiven_) {
     firstGiven_ = true;
@@ -82,9 +83,18 @@ const WIN32_FIND_DATAW* FolderEntryFeed::Next(DWORD waitMs) {
   return NextFromSearch();
 }
 
-const NameKeyRef* FolderEntryFeed::LastKey() const {
-  if (!keys_ || !current_ || taken_ == 0 || taken_ > current_->Keys.size()) return nullptr;
-  return &current_->Keys[taken_ - 1];
+const NameKeyRef* FolderEntryFeed::LastKey() {
+  if (!keys_ || !current_ || taken_ == 0 || taken_ > current_->Count) return nullptr;
+  if (!lastKeyMade_) {
+    const WIN32_FIND_DATAW& entry = current_->Entries[taken_ - 1];
+    try {
+      lastKey_ = keys_->Add(entry.cFileName, wcslen(entry.cFileName));
+    } catch (const std::exception&) {
+      return nullptr;  // no memory: the sort makes this one
+    }
+    lastKeyMade_ = true;
+  }
+  return &lastKey_;
 }
 
 const WIN32_FIND_DATAW* FolderEntryFeed::NextFromSearch() {
@@ -102,7 +112,6 @@ bool FolderEntryFeed::StartWorker() {
   try {
     for (std::size_t i = 0; i < kBatchCount; ++i) {
       batches_.push_back(std::make_unique<Batch>(tuning_.BatchEntries));
-      if (keys_) batches_.back()->Keys.resize(tuning_.BatchEntries);
       empty_.push_back(batches_.back().get());
     }
     worker_ = std::thread([this] { ReadAhead(); });
@@ -162,13 +171,6 @@ void FolderEntryFeed::ReadAhead() {
         CloseSearch();
         batch->Last = true;
         break;
-      }
-      if (keys_) {
-        try {
-          batch->Keys[batch->Count] = keys_->Add(entry.cFileName, wcslen(entry.cFileName));
-        } catch (const std::exception&) {
-          batch->Keys[batch->Count] = NameKeyRef{};  // no memory: the sort makes this one
-        }
       }
       ++batch->Count;
       if (stop_.load(std::memory_order_relaxed)) return;

@@ -32,8 +32,8 @@ class FolderEntryFeed {
   };
 
   // Takes over `search` (closed by the feed) and the entry its first call returned, and reads
-  // up to Tuning::SyncEntries more entries at once. Given `keys`, the worker also makes each
-  // name's sort key there while the reader places entries.
+  // up to Tuning::SyncEntries more entries at once. Given `keys`, the entries the worker read
+  // get their names' sort keys into them.
   FolderEntryFeed(HANDLE search, const WIN32_FIND_DATAW& first);
   FolderEntryFeed(HANDLE search, const WIN32_FIND_DATAW& first, const Tuning& tuning,
                   std::shared_ptr<NameKeyBlocks> keys = nullptr);
@@ -46,9 +46,11 @@ class FolderEntryFeed {
   // when the worker has nothing ready within `waitMs`.
   const WIN32_FIND_DATAW* Next(DWORD waitMs);
   bool Done() const { return done_; }
-  // The sort key the worker made of the entry Next gave last; nullptr when it made none (the
-  // entries read before the worker started, or no keys asked for).
-  const NameKeyRef* LastKey() const;
+  // The sort key of the entry Next gave last, for an entry the worker read; nullptr for the
+  // entries read before the worker started, or when no keys were asked for. Made here on the
+  // reader's thread: on a local disk the worker's enumeration is the slower side of a read,
+  // and the reader would only wait for it.
+  const NameKeyRef* LastKey();
   // Whether a worker read ahead (for tests).
   bool ReadingAhead() const { return worker_.joinable(); }
 
@@ -56,7 +58,6 @@ class FolderEntryFeed {
   struct Batch {
     explicit Batch(std::uint32_t size) : Entries(size) {}
     std::vector<WIN32_FIND_DATAW> Entries;
-    std::vector<NameKeyRef> Keys;  // beside Entries when keys are made
     std::uint32_t Count = 0;
     bool Last = false;
   };
@@ -71,6 +72,9 @@ class FolderEntryFeed {
   HANDLE search_;
   Tuning tuning_;
   std::shared_ptr<NameKeyBlocks> keys_;
+  // The key LastKey made, and whether it is that of the entry Next gave last.
+  NameKeyRef lastKey_;
+  bool lastKeyMade_ = false;
   WIN32_FIND_DATAW entry_;
   bool firstGiven_ = false;
   bool done_ = false;

@@ -505,8 +505,8 @@ ZenloFileControl::PassEnd ZenloFileControl::ReadDirectory(ReadCall& call) {
   }
   if (opened == INVALID_HANDLE_VALUE) return PassEnd::Completed;
   const bool tree = ltFolderListType == fbFolder;
-  // A listing's names get their sort keys made beside the enumeration: the sort after the
-  // read takes them. A tree sorts by paths.
+  // A listing's names get their sort keys made while the worker enumerates: the sort after
+  // the read takes them. A tree sorts by paths.
   std::shared_ptr<NameKeyBlocks> keys = tree ? nullptr : readKeys_->NewBlocks();
   FolderEntryFeed feed(opened, entry, FolderEntryFeed::Tuning{}, keys);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "listing/model/ItemDetailTexts.h"
 #include "listing/model/ItemDetails.h"
 #include "listing/model/PathText.h"
 #include "toolkit/Text.h"
@@ -117,8 +118,9 @@ std::wstring TypeListItem::DateLastAccessed() const {
 }
 
 std::wstring TypeListItem::SizeText() const {
-  if (HasSize()) return tk::GroupedNumber(size_) + (SizeIsPartial() ? L"+" : L"");
-  return Kind() == Details::Folder ? std::wstring(L"--") : std::wstring();
+  std::wstring text;
+  SizeTextInto(*this, text);
+  return text;
 }
 
 std::wstring TypeListItem::AttributesText() const {

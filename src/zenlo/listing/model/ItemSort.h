@@ -49,6 +49,17 @@ void PartitionSort(std::vector<T>& items, std::int32_t left, std::int32_t right,
   }
 }
 
+// Whether items[left..right] already stand as a sort ordering them by `before(a, b) < 0` with
+// ties kept in place would leave them. A listing often comes in the order it is sorted to (a
+// folder of files only, names as the platform gives them): one pass over it saves the sort.
+template <typename Items, typename Compare>
+bool AlreadyInOrder(const Items& items, std::int32_t left, std::int32_t right, Compare before) {
+  for (std::int32_t k = left + 1; k <= right; ++k)
+    if (before(items[static_cast<std::size_t>(k - 1)], items[static_cast<std::size_t>(k)]) > 0)
+      return false;
+  return true;
+}
+
 // The same partitioning run on a permutation of the range, then applied once: the final order
 // is exactly the one exchanging whole records would give, at a fraction of the copying.
 // Moves records by a permutation, cycle by cycle: position base+k receives the record from
@@ -108,6 +119,11 @@ void PartitionSortRecords(Items& items, std::int32_t left, std::int32_t right,
                           KeyOf keyOf, Compare compare, bool descending,
                           std::vector<C>* companion = nullptr) {
   if (left >= right) return;
+  const auto inOrder = [&](const auto& a, const auto& b) {
+    const int c = compare(keyOf(a), keyOf(b));
+    return descending ? -c : c;
+  };
+  if (AlreadyInOrder(items, left, right, inOrder)) return;
   std::vector<std::int32_t> order(static_cast<std::size_t>(right - left + 1));
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = left + static_cast<std::int32_t>(k);
   PartitionSort(

@@ -232,14 +232,13 @@ void SortOffsets(std::vector<std::int32_t>& order, std::int32_t left, std::int32
                  const LevelKeys& keys, bool descending) {
   // Offsets are the places the items had before this sort: they break ties, so equal keys keep
   // that order in either direction and a second sort changes nothing.
-  PartitionSort(
-      order, left, right, [](std::int32_t offset) { return offset; },
-      [&keys, descending](std::int32_t a, std::int32_t b) {
-        const int c = keys.Compare(a, b);
-        if (c != 0) return descending ? -c : c;
-        return a < b ? -1 : (a > b ? 1 : 0);
-      },
-      false);
+  const auto compare = [&keys, descending](std::int32_t a, std::int32_t b) {
+    const int c = keys.Compare(a, b);
+    if (c != 0) return descending ? -c : c;
+    return a < b ? -1 : (a > b ? 1 : 0);
+  };
+  if (AlreadyInOrder(order, left, right, compare)) return;
+  PartitionSort(order, left, right, [](std::int32_t offset) { return offset; }, compare, false);
 }
 
 void MultiHeadingSort::SortRuns(const LevelKeys& keys, bool descending) {
