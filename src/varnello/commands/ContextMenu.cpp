@@ -38,12 +38,14 @@ class ColourSwatches {
     return swatches;
   }
   // Once per menu: the check mark's size, asked of the system once (it is slow to answer).
-  void Fit() {
+  // True when it changed and the swatches are to be drawn again.
+  bool Fit() {
     const int w = GetSystemMetrics(SM_CXMENUCHECK), h = GetSystemMetrics(SM_CYMENUCHECK);
-    if (w == w_ && h == h_) return;
+    if (w == w_ && h == h_) return false;
     for (auto& b : bitmaps_) b = tk::Bitmap();
     w_ = w;
     h_ = h;
+    return true;
   }
   // The swatch of ColourEntries()[i]; null when it cannot be drawn.
   HBITMAP For(size_t i) {
@@ -76,12 +78,137 @@ class ColourSwatches {
   std::array<tk::Bitmap, 12> bitmaps_;
 };
 
-// The menus of one pane menu. Destroying the main menu destroys every submenu attached to it.
+// "&" would underline the next letter: a path shows as it is.
+std::wstring Literal(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'&') out += L'&';
+    out += c;
+  }
+  return out;
+}
+
+bool InsertEntry(HMENU menu, UINT& at, UINT id, const std::wstring& caption, HMENU sub = nullptr) {
+  MENUITEMINFOW mi{};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | (sub ? MIIM_SUBMENU : 0u);
+  mi.fType = MFT_STRING;
+  mi.wID = id;
+  mi.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+  mi.hSubMenu = sub;
+  if (!menu || !InsertMenuItemW(menu, at, TRUE, &mi)) return false;
+  ++at;
+  return true;
+}
+
+// Owns a menu and every submenu attached to it.
+class MenuHandle {
+ public:
+  MenuHandle() = default;
+  explicit MenuHandle(HMENU menu) : menu_(menu) {}
+  ~MenuHandle() { Reset(); }
+  MenuHandle(const MenuHandle&) = delete;
+  MenuHandle& operator=(const MenuHandle&) = delete;
+  MenuHandle(MenuHandle&& other) noexcept : menu_(other.menu_) { other.menu_ = nullptr; }
+  MenuHandle& operator=(MenuHandle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      menu_ = other.menu_;
+      other.menu_ = nullptr;
+    }
+    return *this;
+  }
+  HMENU Get() const { return menu_; }
+  void Reset() {
+    if (menu_) DestroyMenu(menu_);
+    menu_ = nullptr;
+  }
+
+ private:
+  HMENU menu_ = nullptr;
+};
+
+// The Bookmarks and Colour Code submenus, made once and lent to every pane menu: each menu
+// handle made or destroyed is a trip to the window system, and these two hold a dozen, which
+// cost more than the shell's own part of the menu. Made again when what they show changes.
+class ProgramSubmenus {
+ public:
+  static ProgramSubmenus& Shared() {
+    static ProgramSubmenus submenus;
+    return submenus;
+  }
+  // Null when it cannot be made; `failed` is set when an entry is missing.
+  HMENU Bookmarks(const std::array<Bookmark, 10>* bookmarks, bool& failed) {
+    std::array<std::wstring, 10> shown;
+    for (size_t n = 0; n < shown.size(); ++n)
+      shown[n] = bookmarks ? (*bookmarks)[n].DisplayPath : L"(empty)";
+    if (!bookmarks_.Get() || shown != bookmarkCaptions_) {
+      bookmarks_ = MakeBookmarks(shown, bookmarksFailed_);
+      bookmarkCaptions_ = shown;
+    }
+    failed = failed || bookmarksFailed_;
+    return bookmarks_.Get();
+  }
+  HMENU Colours(bool& failed) {
+    ColourSwatches& swatches = ColourSwatches::Shared();
+    if (swatches.Fit() || !colours_.Get()) colours_ = MakeColours(swatches, coloursFailed_);
+    failed = failed || coloursFailed_;
+    return colours_.Get();
+  }
+
+ private:
+  static MenuHandle MakeBookmarks(const std::array<std::wstring, 10>& shown, bool& failed) {
+    failed = false;
+    MenuHandle menu(CreatePopupMenu());
+    UINT at = 0;
+    for (UINT n = 1; n <= 10; ++n) {
+      HMENU slot = CreatePopupMenu();
+      UINT in = 0;
+      const std::wstring number = std::to_wstring(n);
+      if (!InsertEntry(slot, in, kIdAddToSlot + n, L"Add to Slot " + number)) failed = true;
+      if (!InsertEntry(slot, in, kIdClearSlot + n, L"Clear Slot " + number)) failed = true;
+      const std::wstring caption =
+          (n < 10 ? number + L"    " : number + L"  ") + Literal(shown[n - 1]);
+      if (!InsertEntry(menu.Get(), at, kIdSlotLine + n, caption, slot)) {
+        if (slot) DestroyMenu(slot);  // not attached: nobody else destroys it
+        failed = true;
+      }
+    }
+    return menu;
+  }
+
+  static MenuHandle MakeColours(ColourSwatches& swatches, bool& failed) {
+    failed = false;
+    MenuHandle menu(CreatePopupMenu());
+    UINT at = 0;
+    const auto& colours = ColourEntries();
+    for (UINT i = 0; i < colours.size(); ++i) {
+      const UINT id = kIdColour + i;
+      if (!InsertEntry(menu.Get(), at, id, colours[i].Caption)) failed = true;
+      if (i == 0 || !menu.Get()) continue;  // "Default" has no swatch
+      HBITMAP swatch = swatches.For(i);
+      if (swatch) SetMenuItemBitmaps(menu.Get(), id, MF_BYCOMMAND, swatch, swatch);
+    }
+    return menu;
+  }
+
+  MenuHandle bookmarks_, colours_;
+  std::array<std::wstring, 10> bookmarkCaptions_;
+  bool bookmarksFailed_ = false, coloursFailed_ = false;
+};
+
+// The menus of one pane menu. Destroying the main menu destroys every submenu attached to it
+// but the program's lent ones, which are taken off first.
 class PaneMenu {
  public:
   PaneMenu() : main_(CreatePopupMenu()) {}
   ~PaneMenu() {
-    if (main_) DestroyMenu(main_);
+    if (!main_) return;
+    for (HMENU lent : lent_) {
+      for (int i = GetMenuItemCount(main_) - 1; i >= 0; --i)
+        if (GetSubMenu(main_, i) == lent) RemoveMenu(main_, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    DestroyMenu(main_);
   }
   PaneMenu(const PaneMenu&) = delete;
   PaneMenu& operator=(const PaneMenu&) = delete;
@@ -90,7 +217,7 @@ class PaneMenu {
   // Paste on top of the shell's entries.
   void AddPaste() {
     UINT at = 0;
-    Add(main_, at, kIdPaste, L"Paste");
+    Add(at, kIdPaste, L"Paste");
   }
 
   // Our entries above whatever the main menu holds. An entry that cannot be added is said
@@ -98,17 +225,18 @@ class PaneMenu {
   void AddProgramEntries(bool driveRoot, const std::array<Bookmark, 10>* bookmarks,
                          bool shellEntriesFollow) {
     UINT at = 0;
-    Add(main_, at, kIdNewFolder, L"New Folder");
-    AddSeparator(main_, at);
+    Add(at, kIdNewFolder, L"New Folder");
+    AddSeparator(at);
     if (!driveRoot) {
-      Add(main_, at, kIdRename, L"Rename");
-      Add(main_, at, kIdDuplicate, L"Duplicate");
+      Add(at, kIdRename, L"Rename");
+      Add(at, kIdDuplicate, L"Duplicate");
     }
-    Add(main_, at, kIdCommandLine, L"Command Line");
-    AddSeparator(main_, at);
-    Add(main_, at, kIdBookmarks, L"Bookmarks", BookmarksMenu(bookmarks));
-    Add(main_, at, kIdColourCode, L"Colour Code", ColourMenu());
-    if (shellEntriesFollow) AddSeparator(main_, at);
+    Add(at, kIdCommandLine, L"Command Line");
+    AddSeparator(at);
+    ProgramSubmenus& submenus = ProgramSubmenus::Shared();
+    Lend(at, kIdBookmarks, L"Bookmarks", submenus.Bookmarks(bookmarks, failed_));
+    Lend(at, kIdColourCode, L"Colour Code", submenus.Colours(failed_));
+    if (shellEntriesFollow) AddSeparator(at);
     if (failed_)
       tk::ShowMessageBox(nullptr,
                          L"A custom menu item could not be added. Please contact the makers of "
@@ -117,76 +245,30 @@ class PaneMenu {
   }
 
  private:
-  // "&" would underline the next letter: a path shows as it is.
-  static std::wstring Literal(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-      if (c == L'&') out += L'&';
-      out += c;
-    }
-    return out;
+  void Add(UINT& at, UINT id, const std::wstring& caption) {
+    if (!InsertEntry(main_, at, id, caption)) failed_ = true;
   }
 
-  void Add(HMENU menu, UINT& at, UINT id, const std::wstring& caption, HMENU sub = nullptr) {
-    MENUITEMINFOW mi{};
-    mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | (sub ? MIIM_SUBMENU : 0u);
-    mi.fType = MFT_STRING;
-    mi.wID = id;
-    mi.dwTypeData = const_cast<wchar_t*>(caption.c_str());
-    mi.hSubMenu = sub;
-    if (menu && InsertMenuItemW(menu, at, TRUE, &mi)) {
-      ++at;
-      return;
-    }
-    if (sub) DestroyMenu(sub);  // not attached: nobody else destroys it
-    failed_ = true;
+  void Lend(UINT& at, UINT id, const std::wstring& caption, HMENU sub) {
+    if (sub && InsertEntry(main_, at, id, caption, sub))
+      lent_.push_back(sub);
+    else
+      failed_ = true;
   }
 
-  void AddSeparator(HMENU menu, UINT& at) {
+  void AddSeparator(UINT& at) {
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_FTYPE;
     mi.fType = MFT_SEPARATOR;
-    if (menu && InsertMenuItemW(menu, at, TRUE, &mi))
+    if (main_ && InsertMenuItemW(main_, at, TRUE, &mi))
       ++at;
     else
       failed_ = true;
   }
 
-  HMENU BookmarksMenu(const std::array<Bookmark, 10>* bookmarks) {
-    HMENU menu = CreatePopupMenu();
-    UINT at = 0;
-    for (UINT n = 1; n <= 10; ++n) {
-      HMENU slot = CreatePopupMenu();
-      UINT in = 0;
-      const std::wstring number = std::to_wstring(n);
-      Add(slot, in, kIdAddToSlot + n, L"Add to Slot " + number);
-      Add(slot, in, kIdClearSlot + n, L"Clear Slot " + number);
-      const std::wstring shown = bookmarks ? (*bookmarks)[n - 1].DisplayPath : L"(empty)";
-      Add(menu, at, kIdSlotLine + n, (n < 10 ? number + L"    " : number + L"  ") + Literal(shown),
-          slot);
-    }
-    return menu;
-  }
-
-  HMENU ColourMenu() {
-    HMENU menu = CreatePopupMenu();
-    UINT at = 0;
-    const auto& colours = ColourEntries();
-    ColourSwatches& swatches = ColourSwatches::Shared();
-    swatches.Fit();
-    for (UINT i = 0; i < colours.size(); ++i) {
-      const UINT id = kIdColour + i;
-      Add(menu, at, id, colours[i].Caption);
-      if (i == 0 || !menu) continue;  // "Default" has no swatch
-      HBITMAP swatch = swatches.For(i);
-      if (swatch) SetMenuItemBitmaps(menu, id, MF_BYCOMMAND, swatch, swatch);
-    }
-    return menu;
-  }
-
   HMENU main_;
+  std::vector<HMENU> lent_;
   bool failed_ = false;
 };
 
