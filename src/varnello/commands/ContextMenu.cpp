@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -37,8 +38,8 @@ class ColourSwatches {
     static ColourSwatches swatches;
     return swatches;
   }
-  // Once per menu: the check mark's size, asked of the system once (it is slow to answer).
-  // True when it changed and the swatches are to be drawn again.
+  // The check mark's size, asked of the system (slow to answer: a tenth of a millisecond);
+  // true when it changed and the swatches are to be drawn again.
   bool Fit() {
     const int w = GetSystemMetrics(SM_CXMENUCHECK), h = GetSystemMetrics(SM_CYMENUCHECK);
     if (w == w_ && h == h_) return false;
@@ -151,9 +152,17 @@ class ProgramSubmenus {
   }
   HMENU Colours(bool& failed) {
     ColourSwatches& swatches = ColourSwatches::Shared();
-    if (swatches.Fit() || !colours_.Get()) colours_ = MakeColours(swatches, coloursFailed_);
+    if (!colours_.Get()) {
+      swatches.Fit();
+      colours_ = MakeColours(swatches, coloursFailed_);
+    }
     failed = failed || coloursFailed_;
     return colours_.Get();
+  }
+  // After a menu closed, where nobody waits for it: swatches of another check mark size
+  // (the display's settings changed) are drawn anew for the next menu.
+  void Refit() {
+    if (colours_.Get() && ColourSwatches::Shared().Fit()) colours_.Reset();
   }
 
  private:
@@ -273,26 +282,49 @@ class PaneMenu {
 };
 
 // While the menu is up, the owner's menu messages reach the shell's menu, which draws and
-// fills submenus of its own (Send To, Open With) only when told of them.
+// fills submenus of its own (Send To, Open With) only when told of them. The owner's subclass
+// is put in once and stays (the platform removes it with the window): putting it in costs
+// more than the program's own entries.
 class MenuMessageForwarding {
  public:
-  MenuMessageForwarding(HWND owner, IContextMenu* menu) : owner_(owner) {
+  MenuMessageForwarding(HWND owner, IContextMenu* menu) : owner_(owner), previous_(Current()) {
     if (!menu) return;
     menu->QueryInterface(IID_IContextMenu2, menu2_.Out());
     menu->QueryInterface(IID_IContextMenu3, menu3_.Out());
-    if (owner_ && menu2_)
-      installed_ = SetWindowSubclass(owner_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    if (!owner || !menu2_) return;
+    std::vector<HWND>& installed = Installed();
+    if (std::find(installed.begin(), installed.end(), owner) == installed.end()) {
+      if (!SetWindowSubclass(owner, &Proc, kId, 0)) return;
+      installed.push_back(owner);
+    }
+    Current() = this;
   }
   ~MenuMessageForwarding() {
-    if (installed_) RemoveWindowSubclass(owner_, &Proc, kId);
+    if (Current() == this) Current() = previous_;
   }
   MenuMessageForwarding(const MenuMessageForwarding&) = delete;
   MenuMessageForwarding& operator=(const MenuMessageForwarding&) = delete;
 
  private:
   static constexpr UINT_PTR kId = 0x52434D;
-  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<MenuMessageForwarding*>(ref);
+  // The menu up now; menus are shown on the user's thread only.
+  static MenuMessageForwarding*& Current() {
+    static MenuMessageForwarding* current = nullptr;
+    return current;
+  }
+  // Windows that hold the subclass, until they are destroyed.
+  static std::vector<HWND>& Installed() {
+    static std::vector<HWND> windows;
+    return windows;
+  }
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+      std::vector<HWND>& installed = Installed();
+      installed.erase(std::remove(installed.begin(), installed.end(), w), installed.end());
+      RemoveWindowSubclass(w, &Proc, kId);
+    }
+    MenuMessageForwarding* self = Current();
+    if (!self || self->owner_ != w) return DefSubclassProc(w, msg, wp, lp);
     switch (msg) {
       case WM_INITMENUPOPUP:
         self->menu2_->HandleMenuMsg(msg, wp, lp);
@@ -315,9 +347,9 @@ class MenuMessageForwarding {
   }
 
   HWND owner_;
+  MenuMessageForwarding* previous_;
   Com<IContextMenu2> menu2_;
   Com<IContextMenu3> menu3_;
-  bool installed_ = false;
 };
 
 std::wstring VerbOf(IContextMenu& menu, UINT offset) {
@@ -439,6 +471,7 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
     MenuMessageForwarding forwarding(r.Owner, shell.Get());
     id = tk::TrackPopupNotifying(menu.Main(), r.Owner, r.ScreenPoint);
   }
+  ProgramSubmenus::Shared().Refit();
   if (id == 0) return {};
   MenuChoice choice = ProgramEntryChoice(id);
   if (!choice.Keyword.empty() || !shell || id < kFirstShellId || id > kLastShellId) return choice;
