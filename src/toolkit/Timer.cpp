@@ -18,6 +18,10 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   auto it = Registry().find(id);
   if (it == Registry().end()) return;
   Timer* timer = it->second;
+  if (!timer->Running()) {
+    timer->Kill();
+    return;
+  }
   if (timer->OnTick) {
     auto tick = timer->OnTick;  // the handler may change or destroy the timer's owner
     tick();
@@ -25,11 +29,13 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
 }
 }  // namespace
 
-Timer::~Timer() {
-  if (id_) {
-    KillTimer(nullptr, static_cast<UINT_PTR>(id_));
-    Registry().erase(static_cast<UINT_PTR>(id_));
-  }
+Timer::~Timer() { Kill(); }
+
+void Timer::Kill() {
+  if (!id_) return;
+  KillTimer(nullptr, static_cast<UINT_PTR>(id_));
+  Registry().erase(static_cast<UINT_PTR>(id_));
+  id_ = 0;
 }
 
 void Timer::SetInterval(unsigned ms) {
@@ -43,14 +49,9 @@ void Timer::SetEnabled(bool on) {
 }
 
 void Timer::Rearm() {
-  const bool run = enabled_ && interval_ > 0;
-  if (id_ && !run) {
-    KillTimer(nullptr, static_cast<UINT_PTR>(id_));
-    Registry().erase(static_cast<UINT_PTR>(id_));
-    id_ = 0;
-    return;
-  }
-  if (!run) return;
+  // A stopped timer is killed at its next tick, which then runs nothing: killing it is a trip
+  // to the window system, and stops come in bursts (every list's watch as a menu opens).
+  if (!Running()) return;
   // With a null window, SetTimer with an existing id replaces that timer.
   UINT_PTR id = SetTimer(nullptr, static_cast<UINT_PTR>(id_), interval_, TimerProc);
   if (id == 0) return;

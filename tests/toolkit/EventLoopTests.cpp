@@ -40,6 +40,39 @@ TEST(Timer, DisabledTimerKeepsItsIntervalButDoesNotTick) {
   EXPECT_TRUE(tk::PumpUntil([&] { return ticks >= 1; }, 2000));
 }
 
+// A stop leaves the platform's timer to be ended at its next tick: started again before or
+// after that tick, the timer ticks again, and stopped it never ticks.
+TEST(Timer, StoppedNeverTicksAndStartedAgainTicks) {
+  struct Case {
+    const char* Name;
+    bool ByInterval;     // stopped by interval 0, else by disabling
+    int WaitStoppedMs;   // how long it stays stopped
+  };
+  for (const Case& c : {Case{"disabled, started at once", false, 0},
+                        Case{"disabled past a tick", false, 60},
+                        Case{"interval 0, started at once", true, 0},
+                        Case{"interval 0 past a tick", true, 60}}) {
+    SCOPED_TRACE(c.Name);
+    tk::Timer timer;
+    int ticks = 0;
+    timer.OnTick = [&] { ++ticks; };
+    timer.SetInterval(5);
+    ASSERT_TRUE(tk::PumpUntil([&] { return ticks >= 1; }, 2000));
+    if (c.ByInterval)
+      timer.SetInterval(0);
+    else
+      timer.SetEnabled(false);
+    const int stopped = ticks;
+    tk::PumpUntil([] { return false; }, static_cast<unsigned>(c.WaitStoppedMs));
+    EXPECT_EQ(ticks, stopped);
+    if (c.ByInterval)
+      timer.SetInterval(5);
+    else
+      timer.SetEnabled(true);
+    EXPECT_TRUE(tk::PumpUntil([&] { return ticks >= stopped + 2; }, 2000));
+  }
+}
+
 TEST(Timer, DestroyedTimerNeverTicks) {
   int ticks = 0;
   {

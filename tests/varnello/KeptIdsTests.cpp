@@ -224,6 +224,7 @@ TEST_F(KeptIdsTest, AClickOnAMarkedItemTakesTheMarkedIdsInTheListsOrder) {
       {"the first one", {}, false, a, {a, b, c}},
       {"the last one", {}, false, c, {c, a, b}},
       {"marks changed with no idle since", {a, c}, false, c, {c, a}},
+      {"another of those marks, still no idle", {}, false, a, {a, c}},
       {"an item not marked clicked", {}, false, sub, {}},
       {"a marked item of another folder", {a, x}, true, a, {}},
   };

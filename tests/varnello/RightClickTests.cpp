@@ -232,6 +232,43 @@ TEST_F(RightClickTest, BookmarkLinesShowTheSlotNumberAndTheShortenedPath) {
   EXPECT_EQ(bookmarks[9], slot(10, L"10  C:\\Tom && Jerry"));
 }
 
+// The submenus are kept from one menu to the next: a bookmark changed in between shows in the
+// next menu, and both submenus still open whole after the menu before was destroyed.
+TEST_F(RightClickTest, TheNextMenuShowsABookmarkChangedSinceAndWholeSubmenus) {
+  RightClick(files.File(L"a.txt"));
+  ASSERT_EQ(bookmarks.size(), 10u);
+  const std::vector<std::wstring> first = bookmarks;
+  const std::vector<COLORREF> firstSwatches = swatches;
+  ASSERT_EQ(firstSwatches.size(), ColourEntries().size());
+  struct Step {
+    const char* Name;
+    const wchar_t* SlotThree;  // null: left as it is
+  };
+  for (const Step& step : {Step{"nothing changed", nullptr}, Step{"slot 3 set", L"C:\\Changed"},
+                           Step{"slot 3 cleared", L"(empty)"}}) {
+    SCOPED_TRACE(step.Name);
+    if (step.SlotThree) {
+      master->Options.BookMarks[2].Path = step.SlotThree;
+      master->MakeBookmarkDisplayPaths();
+    }
+    bookmarks.clear();
+    swatches.clear();
+    RightClick(files.File(L"b.txt"));
+    ASSERT_EQ(bookmarks.size(), 10u);
+    for (size_t n = 0; n < bookmarks.size(); ++n) {
+      if (n != 2) {
+        EXPECT_EQ(bookmarks[n], first[n]);
+        continue;
+      }
+      const std::wstring shown = step.SlotThree ? step.SlotThree : L"(empty)";
+      EXPECT_EQ(bookmarks[n], std::to_wstring(kIdSlotLine + 3) + L" 3    " + shown + L" / " +
+                                  std::to_wstring(kIdAddToSlot + 3) + L" Add to Slot 3 / " +
+                                  std::to_wstring(kIdClearSlot + 3) + L" Clear Slot 3");
+    }
+    EXPECT_EQ(swatches, firstSwatches);
+  }
+}
+
 TEST_F(RightClickTest, ColourEntriesComeInOrderAndAllButDefaultShowTheirColour) {
   RightClick(files.File(L"a.txt"));
   const std::vector<std::wstring> captions = {

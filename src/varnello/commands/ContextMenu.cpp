@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -37,13 +38,15 @@ class ColourSwatches {
     static ColourSwatches swatches;
     return swatches;
   }
-  // Once per menu: the check mark's size, asked of the system once (it is slow to answer).
-  void Fit() {
+  // The check mark's size, asked of the system (slow to answer: a tenth of a millisecond);
+  // true when it changed and the swatches are to be drawn again.
+  bool Fit() {
     const int w = GetSystemMetrics(SM_CXMENUCHECK), h = GetSystemMetrics(SM_CYMENUCHECK);
-    if (w == w_ && h == h_) return;
+    if (w == w_ && h == h_) return false;
     for (auto& b : bitmaps_) b = tk::Bitmap();
     w_ = w;
     h_ = h;
+    return true;
   }
   // The swatch of ColourEntries()[i]; null when it cannot be drawn.
   HBITMAP For(size_t i) {
@@ -76,12 +79,145 @@ class ColourSwatches {
   std::array<tk::Bitmap, 12> bitmaps_;
 };
 
-// The menus of one pane menu. Destroying the main menu destroys every submenu attached to it.
+// "&" would underline the next letter: a path shows as it is.
+std::wstring Literal(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'&') out += L'&';
+    out += c;
+  }
+  return out;
+}
+
+bool InsertEntry(HMENU menu, UINT& at, UINT id, const std::wstring& caption, HMENU sub = nullptr) {
+  MENUITEMINFOW mi{};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | (sub ? MIIM_SUBMENU : 0u);
+  mi.fType = MFT_STRING;
+  mi.wID = id;
+  mi.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+  mi.hSubMenu = sub;
+  if (!menu || !InsertMenuItemW(menu, at, TRUE, &mi)) return false;
+  ++at;
+  return true;
+}
+
+// Owns a menu and every submenu attached to it.
+class MenuHandle {
+ public:
+  MenuHandle() = default;
+  explicit MenuHandle(HMENU menu) : menu_(menu) {}
+  ~MenuHandle() { Reset(); }
+  MenuHandle(const MenuHandle&) = delete;
+  MenuHandle& operator=(const MenuHandle&) = delete;
+  MenuHandle(MenuHandle&& other) noexcept : menu_(other.menu_) { other.menu_ = nullptr; }
+  MenuHandle& operator=(MenuHandle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      menu_ = other.menu_;
+      other.menu_ = nullptr;
+    }
+    return *this;
+  }
+  HMENU Get() const { return menu_; }
+  void Reset() {
+    if (menu_) DestroyMenu(menu_);
+    menu_ = nullptr;
+  }
+
+ private:
+  HMENU menu_ = nullptr;
+};
+
+// The Bookmarks and Colour Code submenus, made once and lent to every pane menu: each menu
+// handle made or destroyed is a trip to the window system, and these two hold a dozen, which
+// cost more than the shell's own part of the menu. Made again when what they show changes.
+class ProgramSubmenus {
+ public:
+  static ProgramSubmenus& Shared() {
+    static ProgramSubmenus submenus;
+    return submenus;
+  }
+  // Null when it cannot be made; `failed` is set when an entry is missing.
+  HMENU Bookmarks(const std::array<Bookmark, 10>* bookmarks, bool& failed) {
+    std::array<std::wstring, 10> shown;
+    for (size_t n = 0; n < shown.size(); ++n)
+      shown[n] = bookmarks ? (*bookmarks)[n].DisplayPath : L"(empty)";
+    if (!bookmarks_.Get() || shown != bookmarkCaptions_) {
+      bookmarks_ = MakeBookmarks(shown, bookmarksFailed_);
+      bookmarkCaptions_ = shown;
+    }
+    failed = failed || bookmarksFailed_;
+    return bookmarks_.Get();
+  }
+  HMENU Colours(bool& failed) {
+    ColourSwatches& swatches = ColourSwatches::Shared();
+    if (!colours_.Get()) {
+      swatches.Fit();
+      colours_ = MakeColours(swatches, coloursFailed_);
+    }
+    failed = failed || coloursFailed_;
+    return colours_.Get();
+  }
+  // After a menu closed, where nobody waits for it: swatches of another check mark size
+  // (the display's settings changed) are drawn anew for the next menu.
+  void Refit() {
+    if (colours_.Get() && ColourSwatches::Shared().Fit()) colours_.Reset();
+  }
+
+ private:
+  static MenuHandle MakeBookmarks(const std::array<std::wstring, 10>& shown, bool& failed) {
+    failed = false;
+    MenuHandle menu(CreatePopupMenu());
+    UINT at = 0;
+    for (UINT n = 1; n <= 10; ++n) {
+      HMENU slot = CreatePopupMenu();
+      UINT in = 0;
+      const std::wstring number = std::to_wstring(n);
+      if (!InsertEntry(slot, in, kIdAddToSlot + n, L"Add to Slot " + number)) failed = true;
+      if (!InsertEntry(slot, in, kIdClearSlot + n, L"Clear Slot " + number)) failed = true;
+      const std::wstring caption =
+          (n < 10 ? number + L"    " : number + L"  ") + Literal(shown[n - 1]);
+      if (!InsertEntry(menu.Get(), at, kIdSlotLine + n, caption, slot)) {
+        if (slot) DestroyMenu(slot);  // not attached: nobody else destroys it
+        failed = true;
+      }
+    }
+    return menu;
+  }
+
+  static MenuHandle MakeColours(ColourSwatches& swatches, bool& failed) {
+    failed = false;
+    MenuHandle menu(CreatePopupMenu());
+    UINT at = 0;
+    const auto& colours = ColourEntries();
+    for (UINT i = 0; i < colours.size(); ++i) {
+      const UINT id = kIdColour + i;
+      if (!InsertEntry(menu.Get(), at, id, colours[i].Caption)) failed = true;
+      if (i == 0 || !menu.Get()) continue;  // "Default" has no swatch
+      HBITMAP swatch = swatches.For(i);
+      if (swatch) SetMenuItemBitmaps(menu.Get(), id, MF_BYCOMMAND, swatch, swatch);
+    }
+    return menu;
+  }
+
+  MenuHandle bookmarks_, colours_;
+  std::array<std::wstring, 10> bookmarkCaptions_;
+  bool bookmarksFailed_ = false, coloursFailed_ = false;
+};
+
+// The menus of one pane menu. Destroying the main menu destroys every submenu attached to it
+// but the program's lent ones, which are taken off first.
 class PaneMenu {
  public:
   PaneMenu() : main_(CreatePopupMenu()) {}
   ~PaneMenu() {
-    if (main_) DestroyMenu(main_);
+    if (!main_) return;
+    for (HMENU lent : lent_) {
+      for (int i = GetMenuItemCount(main_) - 1; i >= 0; --i)
+        if (GetSubMenu(main_, i) == lent) RemoveMenu(main_, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    DestroyMenu(main_);
   }
   PaneMenu(const PaneMenu&) = delete;
   PaneMenu& operator=(const PaneMenu&) = delete;
@@ -90,7 +226,7 @@ class PaneMenu {
   // Paste on top of the shell's entries.
   void AddPaste() {
     UINT at = 0;
-    Add(main_, at, kIdPaste, L"Paste");
+    Add(at, kIdPaste, L"Paste");
   }
 
   // Our entries above whatever the main menu holds. An entry that cannot be added is said
@@ -98,17 +234,18 @@ class PaneMenu {
   void AddProgramEntries(bool driveRoot, const std::array<Bookmark, 10>* bookmarks,
                          bool shellEntriesFollow) {
     UINT at = 0;
-    Add(main_, at, kIdNewFolder, L"New Folder");
-    AddSeparator(main_, at);
+    Add(at, kIdNewFolder, L"New Folder");
+    AddSeparator(at);
     if (!driveRoot) {
-      Add(main_, at, kIdRename, L"Rename");
-      Add(main_, at, kIdDuplicate, L"Duplicate");
+      Add(at, kIdRename, L"Rename");
+      Add(at, kIdDuplicate, L"Duplicate");
     }
-    Add(main_, at, kIdCommandLine, L"Command Line");
-    AddSeparator(main_, at);
-    Add(main_, at, kIdBookmarks, L"Bookmarks", BookmarksMenu(bookmarks));
-    Add(main_, at, kIdColourCode, L"Colour Code", ColourMenu());
-    if (shellEntriesFollow) AddSeparator(main_, at);
+    Add(at, kIdCommandLine, L"Command Line");
+    AddSeparator(at);
+    ProgramSubmenus& submenus = ProgramSubmenus::Shared();
+    Lend(at, kIdBookmarks, L"Bookmarks", submenus.Bookmarks(bookmarks, failed_));
+    Lend(at, kIdColourCode, L"Colour Code", submenus.Colours(failed_));
+    if (shellEntriesFollow) AddSeparator(at);
     if (failed_)
       tk::ShowMessageBox(nullptr,
                          L"A custom menu item could not be added. Please contact the makers of "
@@ -117,100 +254,77 @@ class PaneMenu {
   }
 
  private:
-  // "&" would underline the next letter: a path shows as it is.
-  static std::wstring Literal(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-      if (c == L'&') out += L'&';
-      out += c;
-    }
-    return out;
+  void Add(UINT& at, UINT id, const std::wstring& caption) {
+    if (!InsertEntry(main_, at, id, caption)) failed_ = true;
   }
 
-  void Add(HMENU menu, UINT& at, UINT id, const std::wstring& caption, HMENU sub = nullptr) {
-    MENUITEMINFOW mi{};
-    mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | (sub ? MIIM_SUBMENU : 0u);
-    mi.fType = MFT_STRING;
-    mi.wID = id;
-    mi.dwTypeData = const_cast<wchar_t*>(caption.c_str());
-    mi.hSubMenu = sub;
-    if (menu && InsertMenuItemW(menu, at, TRUE, &mi)) {
-      ++at;
-      return;
-    }
-    if (sub) DestroyMenu(sub);  // not attached: nobody else destroys it
-    failed_ = true;
+  void Lend(UINT& at, UINT id, const std::wstring& caption, HMENU sub) {
+    if (sub && InsertEntry(main_, at, id, caption, sub))
+      lent_.push_back(sub);
+    else
+      failed_ = true;
   }
 
-  void AddSeparator(HMENU menu, UINT& at) {
+  void AddSeparator(UINT& at) {
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_FTYPE;
     mi.fType = MFT_SEPARATOR;
-    if (menu && InsertMenuItemW(menu, at, TRUE, &mi))
+    if (main_ && InsertMenuItemW(main_, at, TRUE, &mi))
       ++at;
     else
       failed_ = true;
   }
 
-  HMENU BookmarksMenu(const std::array<Bookmark, 10>* bookmarks) {
-    HMENU menu = CreatePopupMenu();
-    UINT at = 0;
-    for (UINT n = 1; n <= 10; ++n) {
-      HMENU slot = CreatePopupMenu();
-      UINT in = 0;
-      const std::wstring number = std::to_wstring(n);
-      Add(slot, in, kIdAddToSlot + n, L"Add to Slot " + number);
-      Add(slot, in, kIdClearSlot + n, L"Clear Slot " + number);
-      const std::wstring shown = bookmarks ? (*bookmarks)[n - 1].DisplayPath : L"(empty)";
-      Add(menu, at, kIdSlotLine + n, (n < 10 ? number + L"    " : number + L"  ") + Literal(shown),
-          slot);
-    }
-    return menu;
-  }
-
-  HMENU ColourMenu() {
-    HMENU menu = CreatePopupMenu();
-    UINT at = 0;
-    const auto& colours = ColourEntries();
-    ColourSwatches& swatches = ColourSwatches::Shared();
-    swatches.Fit();
-    for (UINT i = 0; i < colours.size(); ++i) {
-      const UINT id = kIdColour + i;
-      Add(menu, at, id, colours[i].Caption);
-      if (i == 0 || !menu) continue;  // "Default" has no swatch
-      HBITMAP swatch = swatches.For(i);
-      if (swatch) SetMenuItemBitmaps(menu, id, MF_BYCOMMAND, swatch, swatch);
-    }
-    return menu;
-  }
-
   HMENU main_;
+  std::vector<HMENU> lent_;
   bool failed_ = false;
 };
 
 // While the menu is up, the owner's menu messages reach the shell's menu, which draws and
-// fills submenus of its own (Send To, Open With) only when told of them.
+// fills submenus of its own (Send To, Open With) only when told of them. The owner's subclass
+// is put in once and stays (the platform removes it with the window): putting it in costs
+// more than the program's own entries.
 class MenuMessageForwarding {
  public:
-  MenuMessageForwarding(HWND owner, IContextMenu* menu) : owner_(owner) {
+  MenuMessageForwarding(HWND owner, IContextMenu* menu) : owner_(owner), previous_(Current()) {
     if (!menu) return;
     menu->QueryInterface(IID_IContextMenu2, menu2_.Out());
     menu->QueryInterface(IID_IContextMenu3, menu3_.Out());
-    if (owner_ && menu2_)
-      installed_ = SetWindowSubclass(owner_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    if (!owner || !menu2_) return;
+    std::vector<HWND>& installed = Installed();
+    if (std::find(installed.begin(), installed.end(), owner) == installed.end()) {
+      if (!SetWindowSubclass(owner, &Proc, kId, 0)) return;
+      installed.push_back(owner);
+    }
+    Current() = this;
   }
   ~MenuMessageForwarding() {
-    if (installed_) RemoveWindowSubclass(owner_, &Proc, kId);
+    if (Current() == this) Current() = previous_;
   }
   MenuMessageForwarding(const MenuMessageForwarding&) = delete;
   MenuMessageForwarding& operator=(const MenuMessageForwarding&) = delete;
 
  private:
   static constexpr UINT_PTR kId = 0x52434D;
-  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<MenuMessageForwarding*>(ref);
+  // The menu up now; menus are shown on the user's thread only.
+  static MenuMessageForwarding*& Current() {
+    static MenuMessageForwarding* current = nullptr;
+    return current;
+  }
+  // Windows that hold the subclass, until they are destroyed.
+  static std::vector<HWND>& Installed() {
+    static std::vector<HWND> windows;
+    return windows;
+  }
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+      std::vector<HWND>& installed = Installed();
+      installed.erase(std::remove(installed.begin(), installed.end(), w), installed.end());
+      RemoveWindowSubclass(w, &Proc, kId);
+    }
+    MenuMessageForwarding* self = Current();
+    if (!self || self->owner_ != w) return DefSubclassProc(w, msg, wp, lp);
     switch (msg) {
       case WM_INITMENUPOPUP:
         self->menu2_->HandleMenuMsg(msg, wp, lp);
@@ -233,9 +347,9 @@ class MenuMessageForwarding {
   }
 
   HWND owner_;
+  MenuMessageForwarding* previous_;
   Com<IContextMenu2> menu2_;
   Com<IContextMenu3> menu3_;
-  bool installed_ = false;
 };
 
 std::wstring VerbOf(IContextMenu& menu, UINT offset) {
@@ -357,6 +471,7 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
     MenuMessageForwarding forwarding(r.Owner, shell.Get());
     id = tk::TrackPopupNotifying(menu.Main(), r.Owner, r.ScreenPoint);
   }
+  ProgramSubmenus::Shared().Refit();
   if (id == 0) return {};
   MenuChoice choice = ProgramEntryChoice(id);
   if (!choice.Keyword.empty() || !shell || id < kFirstShellId || id > kLastShellId) return choice;

@@ -103,21 +103,75 @@ std::shared_ptr<const KeptMarks> MarkedItemIds::TakeMarked(short index, const Pa
     // What idle time did not make is made now, in one pass over the list's own data.
     if (index != index_ || !pending_) MarksMayHaveChanged(index);
     if (live->Reading()) return nullptr;
-    while (!Work(*live, false)) {
+    if (!MakeMarkedNow(*live, version)) {
+      while (!Work(*live, false)) {
+      }
+      EndPass(*live);
     }
-    EndPass(*live);
     if (!marked_ || markedVersion_ != version) return nullptr;
   }
   // A folder written since its bind (a settings file made in it) may bind otherwise.
   if (ParentFolderOf(clickedPath) != marked_->Folder ||
       WrittenAt(marked_->Folder) != parentWritten_)
     return nullptr;
-  const auto it = ids_.find(NameIn(clickedPath));
-  if (it == ids_.end()) return nullptr;
-  const std::uint32_t at = it->second.Order;
-  if (at >= marked_->Ids.size() || marked_->Ids[at] != it->second.Id.get()) return nullptr;
+  std::uint32_t at = 0;
+  if (!FindClicked(*marked_, NameIn(clickedPath), at)) return nullptr;
   clickedAt = at;
   return marked_;
+}
+
+bool MarkedItemIds::FindClicked(const KeptMarks& marked, std::wstring_view name,
+                                std::uint32_t& at) const {
+  if (!marked.Made.empty()) {
+    for (size_t i = 0; i < marked.Names.Size(); ++i) {
+      if (marked.Names.Name(i) != name) continue;
+      at = static_cast<std::uint32_t>(i);
+      return true;
+    }
+    return false;
+  }
+  const auto it = ids_.find(name);
+  if (it == ids_.end()) return false;
+  at = it->second.Order;
+  return at < marked.Ids.size() && marked.Ids[at] == it->second.Id.get();
+}
+
+bool MarkedItemIds::MakeMarkedNow(const PaneList& list, std::uint32_t version) {
+  const HWND owner = host_.Owner();
+  const std::int32_t count = list.MarkedItemCount();
+  if (count <= 0) return false;
+  const std::wstring* path = nullptr;
+  ListedDetails details;
+  std::int32_t position = 0;
+  if (!list.NextMarkedItem(position, path, details)) return false;
+  if (!folderFixed_) FixFolder(ParentFolderOf(*path), owner);
+  if (folder_.empty() || !Bind(owner)) return false;
+  auto kept = std::make_shared<KeptMarks>();
+  kept->Made.reserve(static_cast<size_t>(count));
+  kept->Ids.reserve(static_cast<size_t>(count));
+  kept->Names.Reserve(static_cast<size_t>(count), static_cast<size_t>(count) * 16);
+  size_t bytes = 0;
+  std::wstring name;
+  for (position = 0; list.NextMarkedItem(position, path, details);) {
+    if (ParentFolderOf(*path) != folder_) return false;
+    name.assign(NameIn(*path));
+    HRESULT failure = S_OK;
+    // The same parse the menu makes, from the same data.
+    Pidl id;
+    if (!ParseChild(*parent_.Get(), owner, name, known_.For(*path, name, &details), id, failure))
+      return false;
+    bytes += kEntryOverhead + name.size() * sizeof(wchar_t) + ILGetSize(id.get());
+    if (bytes > budget_) return false;  // the pass keeps what its budget holds
+    kept->Names.Add(name);
+    kept->Ids.push_back(id.get());
+    kept->Made.push_back(std::move(id));
+  }
+  if (kept->Made.size() != static_cast<size_t>(count)) return false;  // some without details
+  kept->Folder = folder_;
+  kept->Parent.Share(parent_.Get());
+  marked_ = std::move(kept);
+  markedVersion_ = version;
+  return true;
 }
 
 bool MarkedItemIds::FixFolder(std::wstring_view folder, HWND owner) {

@@ -23,12 +23,38 @@
 
 namespace varnello {
 
+// Names held in one text, each found by its place.
+class NameList {
+ public:
+  void Reserve(size_t names, size_t chars) {
+    text_.reserve(chars);
+    ends_.reserve(names);
+  }
+  void Add(std::wstring_view name) {
+    text_.append(name);
+    ends_.push_back(text_.size());
+  }
+  size_t Size() const { return ends_.size(); }
+  std::wstring_view Name(size_t i) const {
+    const size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::wstring_view(text_).substr(begin, ends_[i] - begin);
+  }
+
+ private:
+  std::wstring text_;
+  std::vector<size_t> ends_;
+};
+
 // The ids of every marked item of a list, in the list's order, as they were when the marks
 // last changed: shared by the menu that shows them, so a pass that runs on cannot free them.
 struct KeptMarks {
   std::wstring Folder;
   Com<IShellFolder> Parent;
+  // The ids' owners: shared with what idle passes keep, or made at a click for these alone
+  // (with the items' names, which find the item clicked among them).
   std::vector<SharedPidl> Owners;
+  std::vector<Pidl> Made;
+  NameList Names;
   std::vector<LPCITEMIDLIST> Ids;
 };
 
@@ -102,6 +128,14 @@ class MarkedItemIds {
   bool FixFolder(std::wstring_view folder, HWND owner);
   bool Bind(HWND owner);
   void EndPass(const PaneList& list);
+  // Every marked item's id made now in one pass over the list's data, without keeping them by
+  // name (which costs as much again as the parse): what a click straight after marking waits
+  // for. The idle pass still keeps them by name afterwards. False when the marks cannot be
+  // taken this way (an item of another folder or without details, the budget, a failed
+  // parse, the folder out of reach).
+  bool MakeMarkedNow(const PaneList& list, std::uint32_t version);
+  // Where the item named `name` stands in `marked`; false when it is not there.
+  bool FindClicked(const KeptMarks& marked, std::wstring_view name, std::uint32_t& at) const;
   void Forget();
 
   Host host_;

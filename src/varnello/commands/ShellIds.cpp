@@ -57,6 +57,8 @@ class FileData final : public IFileSystemBindData {
     *data = data_;
     return S_OK;
   }
+  // Filled in place: a copy per item is a tenth of the parse over thousands of items.
+  WIN32_FIND_DATAW& Data() { return data_; }
 
  private:
   ~FileData() = default;
@@ -88,7 +90,8 @@ KnownItems::~KnownItems() { data_->Release(); }
 IBindCtx* KnownItems::For(const std::wstring& path, std::wstring_view name,
                           const ListedDetails* listed) {
   if (!usable_) return nullptr;
-  WIN32_FIND_DATAW& d = find_;
+  if (name.size() >= MAX_PATH) return nullptr;
+  WIN32_FIND_DATAW& d = data_->Data();
   if (listed) {
     d.dwFileAttributes = listed->Attributes;
     d.ftCreationTime = FileTimeOf(listed->Created);
@@ -107,10 +110,8 @@ IBindCtx* KnownItems::For(const std::wstring& path, std::wstring_view name,
     d.nFileSizeHigh = a.nFileSizeHigh;
     d.nFileSizeLow = a.nFileSizeLow;
   }
-  if (name.size() >= MAX_PATH) return nullptr;
   name.copy(d.cFileName, name.size());
   d.cFileName[name.size()] = L'\0';
-  data_->SetFindData(&d);
   return context_.Get();
 }
 

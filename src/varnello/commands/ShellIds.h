@@ -83,7 +83,6 @@ class KnownItems {
  private:
   FileData* data_ = nullptr;
   Com<IBindCtx> context_;
-  WIN32_FIND_DATAW find_{};
   bool usable_ = false;
 };
 

@@ -19,6 +19,11 @@ class Timer {
 
   std::function<void()> OnTick;
 
+  // Ticks are wanted.
+  bool Running() const { return enabled_ && interval_ > 0; }
+  // Ends the platform's timer now.
+  void Kill();
+
  private:
   void Rearm();
   unsigned interval_ = 0;

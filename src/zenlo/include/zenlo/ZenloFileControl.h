@@ -602,8 +602,13 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   void SyncFilterBox();
   void DrawSelectionMark(std::int32_t index);
   void EraseSelectionMark(std::int32_t index);
+  // A line drawn on the front copy and shown; DrawFrontLine leaves the showing to ShowFront,
+  // once for several lines (each showing is a trip to the window system).
   void FrontLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                  COLORREF colour);
+  bool DrawFrontLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                     COLORREF colour);
+  void ShowFront();
   void DrawActiveFrame(COLORREF colour);
   void PlaceActiveFrame(const TypeListItem& item);
   void RestoreHighlights();

@@ -12,8 +12,17 @@ namespace zenlo {
 
 void ZenloFileControl::FrontLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                  std::int32_t y2, COLORREF colour) {
+  if (DrawFrontLine(x1, y1, x2, y2, colour)) ShowFront();
+}
+
+void ZenloFileControl::ShowFront() {
+  if (view_->FolderBox.Handle()) InvalidateRect(view_->FolderBox.Handle(), nullptr, FALSE);
+}
+
+bool ZenloFileControl::DrawFrontLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                     std::int32_t y2, COLORREF colour) {
   ViewState& v = *view_;
-  if (!v.Front.Built()) return;
+  if (!v.Front.Built()) return false;
   // Box coordinates (twips, with the scroll offset) to front-copy pixels.
   const int tppX = tk::TwipsPerPixelX(), tppY = tk::TwipsPerPixelY();
   tk::Pen pen(CreatePen(PS_SOLID, 1, colour));
@@ -22,17 +31,16 @@ void ZenloFileControl::FrontLine(std::int32_t x1, std::int32_t y1, std::int32_t 
            tk::TwipsToPixels(y1 - v.FolderBoxScaleTop, tppY), nullptr);
   LineTo(v.Front.Dc(), tk::TwipsToPixels(x2, tppX),
          tk::TwipsToPixels(y2 - v.FolderBoxScaleTop, tppY));
-  if (v.FolderBox.Handle()) InvalidateRect(v.FolderBox.Handle(), nullptr, FALSE);
+  return true;
 }
 
 void ZenloFileControl::DrawActiveFrame(COLORREF colour) {
   const auto& f = view_->ActiveFrame;
   const auto l = static_cast<std::int32_t>(f.Left), r = static_cast<std::int32_t>(f.Right);
   const auto t = static_cast<std::int32_t>(f.Top), b = static_cast<std::int32_t>(f.Bottom);
-  FrontLine(l, t, r, t, colour);
-  FrontLine(l, b, r, b, colour);
-  FrontLine(l, t, l, b, colour);
-  FrontLine(r, t, r, b, colour);
+  if (DrawFrontLine(l, t, r, t, colour) && DrawFrontLine(l, b, r, b, colour) &&
+      DrawFrontLine(l, t, l, b, colour) && DrawFrontLine(r, t, r, b, colour))
+    ShowFront();
 }
 
 void ZenloFileControl::PlaceActiveFrame(const TypeListItem& item) {
@@ -97,12 +105,14 @@ void ZenloFileControl::HighLightMouseOverItem() {
     y = item.DrawBottomGap - 25;
     x2 = item.DrawRight - 30;
   }
+  bool drawn = false;
   if (v.LastHoverItem >= 0 && v.LastHoverItem <= lastShownItem_)
-    FrontLine(line.X1, line.Y1, line.X2, line.Y2, v.Skin.ListBackground);
+    drawn = DrawFrontLine(line.X1, line.Y1, line.X2, line.Y2, v.Skin.ListBackground);
   if (v.HoverItem >= 0 && v.HoverItem <= lastShownItem_) {
-    FrontLine(x1, y, x2, y, v.Skin.ActiveItemUnderline);
+    drawn = DrawFrontLine(x1, y, x2, y, v.Skin.ActiveItemUnderline) || drawn;
     v.LastHoverItem = v.HoverItem;
   }
+  if (drawn) ShowFront();
   line = {x1, x2, y, y};
 }
 
