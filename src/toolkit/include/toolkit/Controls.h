@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "toolkit/ToolbarPicture.h"
 #include "toolkit/Window.h"
 
 namespace tk {
@@ -132,6 +134,7 @@ class Toolbar : public Window {
   int IndexOf(const std::wstring& key) const;
   std::vector<Button> buttons_;
   std::vector<std::wstring> tips_;
+  std::unique_ptr<ToolbarPicture> picture_;
 };
 
 }  // namespace tk
