@@ -125,36 +125,38 @@ std::size_t FileKeyIndex::Start(const FileKey& key) const {
 std::size_t FileKeyIndex::Find(const FileKey& key) const {
   if (slots_.empty()) return kNone;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = Start(key); slots_[at].Place != kNone; at = (at + 1) & mask)
-    if (slots_[at].Key == key) return slots_[at].Place;
+  for (std::size_t at = Start(key); slots_[at]; at = (at + 1) & mask) {
+    const Entry& e = entries_[slots_[at] - 1];
+    if (e.Key == key) return e.Place;
+  }
   return kNone;
 }
 
 std::pair<std::size_t, bool> FileKeyIndex::Emplace(const FileKey& key, std::size_t place) {
-  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = Start(key);
-  for (; slots_[at].Place != kNone; at = (at + 1) & mask)
-    if (slots_[at].Key == key) return {slots_[at].Place, false};
-  slots_[at] = {key, place};
-  ++used_;
+  for (; slots_[at]; at = (at + 1) & mask) {
+    const Entry& e = entries_[slots_[at] - 1];
+    if (e.Key == key) return {e.Place, false};
+  }
+  entries_.push_back({key, place});
+  slots_[at] = static_cast<std::uint32_t>(entries_.size());
   return {place, true};
 }
 
 void FileKeyIndex::Clear() {
+  entries_.clear();
   slots_.clear();
-  used_ = 0;
 }
 
 void FileKeyIndex::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.Place == kNone) continue;
-    std::size_t at = Start(s.Key);
-    while (slots_[at].Place != kNone) at = (at + 1) & mask;
-    slots_[at] = s;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t at = Start(entries_[i].Key);
+    while (slots_[at]) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(i + 1);
   }
 }
 

@@ -20,7 +20,8 @@ struct FileKey {
 };
 
 // Where each key's first record is: one flat table, at most half full, so that a command over
-// thousands of files finds each record with a probe or two.
+// thousands of files finds each record with a probe or two. The keys are kept in the order
+// added, which is mostly the order they are asked for in.
 class FileKeyIndex {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -30,15 +31,15 @@ class FileKeyIndex {
   void Clear();
 
  private:
-  struct Slot {
+  struct Entry {
     FileKey Key;
-    std::size_t Place = kNone;  // kNone: free
+    std::size_t Place;
   };
   void Grow();
   std::size_t Start(const FileKey& key) const;
 
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for a free slot
 };
 
 // Named values in the order they were added.
