@@ -35,11 +35,6 @@ void FolderEntryIds::Clear() {
   slots_.clear();
 }
 
-void FolderEntryIds::Reserve(std::size_t entries, std::size_t nameChars) {
-  names_.reserve(nameChars);
-  entries_.reserve(entries);
-}
-
 void FolderEntryIds::Add(std::wstring_view name, std::uint64_t id) {
   // At most half full, so a probe ends soon at a free slot.
   if ((entries_.size() + 1) * 2 > slots_.size()) Grow();

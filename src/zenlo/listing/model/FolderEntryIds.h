@@ -11,13 +11,11 @@ namespace zenlo {
 class FolderEntryIds {
  public:
   void Clear();
-  void Reserve(std::size_t entries, std::size_t nameChars);
   // Names as the folder gave them; the first of two same names is the one found.
   void Add(std::wstring_view name, std::uint64_t id);
   // The name as given wins over one differing only in case (a folder of a case-aware file
   // system may hold both); another case finds it blind to case.
   bool Find(std::wstring_view name, std::uint64_t& id) const;
-  bool empty() const { return entries_.empty(); }
 
  private:
   struct Entry {
