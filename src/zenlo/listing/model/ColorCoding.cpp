@@ -215,6 +215,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     // The word stored, or nothing for "default", which removes the property.
     const std::optional<std::wstring> value =
         tk::SameText(TheColor, L"default") ? std::nullopt : std::optional<std::wstring>(TheColor);
+    const std::wstring property = kColorProperty;  // made once, not once per file
     std::size_t done = 0, stored = 0;
     const auto showProgress = [&] {
       StatusLet(L"Color coding: " + tk::GroupedNumber(done) + L" of " +
@@ -236,9 +237,9 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         // Throws when the file's properties could not be opened or changed. A file a read
         // during a yield took away is stored by its path.
         const bool waits =
-            item ? store->SetListedUserProperty(item->FullPath, item->Size(), kColorProperty, value)
+            item ? store->SetListedUserProperty(item->FullPath, item->Size(), property, value)
                  : store->SetListedUserProperty(std::wstring(targets.Path(t)), targets.Size(t),
-                                                kColorProperty, value);
+                                                property, value);
         if (waits) waiting.push_back(t);
         ++stored;
       } catch (...) {

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "listing/model/FolderEntryIds.h"
 #include "listing/model/PathText.h"
 #include "listing/model/PerUserPropertyFile.h"
 #include "listing/model/PropertySetFile.h"
@@ -320,8 +320,7 @@ class FolderIndexes {
  public:
   void Clear() {
     folder_.clear();
-    byName_.clear();
-    byUpperName_.clear();
+    ids_.Clear();
   }
   // The next find looks at the folder's time again.
   void Recheck() { recheck_ = true; }
@@ -333,26 +332,10 @@ class FolderIndexes {
       if (!Load(path.substr(0, cut + 1), volume.FolderTimesFollowEntries)) return false;
     }
     recheck_ = false;
-    const std::wstring_view name = std::wstring_view(path).substr(cut + 1);
-    // The listing holds the names as the folder gave them; another case is looked up blind to it.
-    if (auto it = byName_.find(name); it != byName_.end()) {
-      index = it->second;
-      return true;
-    }
-    if (byUpperName_.empty())
-      for (const auto& [entry, id] : byName_) byUpperName_.emplace(tk::UpperCase(entry), id);
-    auto it = byUpperName_.find(tk::UpperCase(std::wstring(name)));
-    if (it == byUpperName_.end()) return false;
-    index = it->second;
-    return true;
+    return ids_.Find(std::wstring_view(path).substr(cut + 1), index);
   }
 
  private:
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>()(s); }
-  };
-
   static bool WrittenAt(const std::wstring& folder, FILETIME& at) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(LongPathForm(folder).c_str(), GetFileExInfoStandard, &info))
@@ -393,8 +376,8 @@ class FolderIndexes {
         const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
         // A file system without file ids answers 0: such a file is opened instead.
         if (e->FileId.QuadPart != 0)
-          byName_.emplace(std::wstring(e->FileName, e->FileNameLength / sizeof(wchar_t)),
-                          static_cast<std::uint64_t>(e->FileId.QuadPart));
+          ids_.Add(std::wstring_view(e->FileName, e->FileNameLength / sizeof(wchar_t)),
+                   static_cast<std::uint64_t>(e->FileId.QuadPart));
         any = true;
         if (!e->NextEntryOffset) break;
         at += e->NextEntryOffset;
@@ -410,8 +393,7 @@ class FolderIndexes {
   FILETIME written_{};
   bool trusted_ = false;
   bool recheck_ = true;
-  std::unordered_map<std::wstring, std::uint64_t, NameHash, std::equal_to<>> byName_;
-  std::unordered_map<std::wstring, std::uint64_t> byUpperName_;
+  FolderEntryIds ids_;
 };
 
 class DiskPropertyStore final : public FilePropertyStore {

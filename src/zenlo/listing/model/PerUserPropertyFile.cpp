@@ -116,6 +116,50 @@ bool ParseKey(const std::string& text, FileKey& key) {
 
 }  // namespace
 
+std::size_t FileKeyIndex::Start(const FileKey& key) const {
+  const std::uint64_t mixed =
+      (key.FileIndex ^ (static_cast<std::uint64_t>(key.VolumeSerial) << 32)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+}
+
+std::size_t FileKeyIndex::Find(const FileKey& key) const {
+  if (slots_.empty()) return kNone;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = Start(key); slots_[at]; at = (at + 1) & mask) {
+    const Entry& e = entries_[slots_[at] - 1];
+    if (e.Key == key) return e.Place;
+  }
+  return kNone;
+}
+
+std::pair<std::size_t, bool> FileKeyIndex::Emplace(const FileKey& key, std::size_t place) {
+  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = Start(key);
+  for (; slots_[at]; at = (at + 1) & mask) {
+    const Entry& e = entries_[slots_[at] - 1];
+    if (e.Key == key) return {e.Place, false};
+  }
+  entries_.push_back({key, place});
+  slots_[at] = static_cast<std::uint32_t>(entries_.size());
+  return {place, true};
+}
+
+void FileKeyIndex::Clear() {
+  entries_.clear();
+  slots_.clear();
+}
+
+void FileKeyIndex::Grow() {
+  slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t at = Start(entries_[i].Key);
+    while (slots_[at]) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
 PerUserPropertyFile::PerUserPropertyFile(std::wstring folder) : folder_(std::move(folder)) {
   if (!folder_.empty() && folder_.back() != L'\\') folder_ += L'\\';
   path_ = folder_ + L"properties";
@@ -145,7 +189,7 @@ PerUserPropertyFile::Loaded PerUserPropertyFile::Parse(const std::string& text) 
     }
     for (std::size_t i = 1; i + 1 < fields.size(); i += 2)
       r.Values.emplace_back(Unescape(fields[i]), Unescape(fields[i + 1]));
-    data.Index.emplace(r.Key, data.Records.size());
+    data.Index.Emplace(r.Key, data.Records.size());
     data.Volumes.insert(r.Key.VolumeSerial);
     data.Records.push_back(std::move(r));
   }
@@ -153,22 +197,22 @@ PerUserPropertyFile::Loaded PerUserPropertyFile::Parse(const std::string& text) 
 }
 
 PerUserPropertyFile::Record& PerUserPropertyFile::Loaded::At(const FileKey& key) {
-  auto [it, added] = Index.emplace(key, Records.size());
+  const auto [place, added] = Index.Emplace(key, Records.size());
   if (added) {
     Records.push_back(Record{key, {}});
     Volumes.insert(key.VolumeSerial);
   }
-  return Records[it->second];
+  return Records[place];
 }
 
 const PerUserPropertyFile::Record* PerUserPropertyFile::Loaded::Find(const FileKey& key) const {
-  auto it = Index.find(key);
-  return it == Index.end() ? nullptr : &Records[it->second];
+  const std::size_t place = Index.Find(key);
+  return place == FileKeyIndex::kNone ? nullptr : &Records[place];
 }
 
 PerUserPropertyFile::Record* PerUserPropertyFile::Loaded::Find(const FileKey& key) {
-  auto it = Index.find(key);
-  return it == Index.end() ? nullptr : &Records[it->second];
+  const std::size_t place = Index.Find(key);
+  return place == FileKeyIndex::kNone ? nullptr : &Records[place];
 }
 
 std::string PerUserPropertyFile::Format(const Loaded& data) const {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -20,10 +19,27 @@ struct FileKey {
   bool operator==(const FileKey&) const = default;
 };
 
-struct FileKeyHash {
-  std::size_t operator()(const FileKey& k) const {
-    return std::hash<std::uint64_t>()(k.FileIndex ^ (static_cast<std::uint64_t>(k.VolumeSerial) << 40));
-  }
+// Where each key's first record is: one flat table, at most half full, so that a command over
+// thousands of files finds each record with a probe or two. The keys are kept in the order
+// added, which is mostly the order they are asked for in.
+class FileKeyIndex {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t Find(const FileKey& key) const;
+  // The place the key has: `place` when it was added, else the one it had.
+  std::pair<std::size_t, bool> Emplace(const FileKey& key, std::size_t place);
+  void Clear();
+
+ private:
+  struct Entry {
+    FileKey Key;
+    std::size_t Place;
+  };
+  void Grow();
+  std::size_t Start(const FileKey& key) const;
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for a free slot
 };
 
 // Named values in the order they were added.
@@ -77,7 +93,7 @@ class PerUserPropertyFile {
     // Lines this version does not understand, written back as they were.
     std::vector<std::string> Unknown;
     // The first record of each key: a change to one of thousands of files finds it at once.
-    std::unordered_map<FileKey, std::size_t, FileKeyHash> Index;
+    FileKeyIndex Index;
     std::unordered_set<DWORD> Volumes;
     Record& At(const FileKey& key);  // made when missing
     const Record* Find(const FileKey& key) const;
