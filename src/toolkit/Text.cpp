@@ -17,6 +17,17 @@ int CompareText(const std::wstring& a, const std::wstring& b) {
   return r - CSTR_EQUAL;
 }
 
+extern "C" WCHAR NTAPI RtlUpcaseUnicodeChar(WCHAR c);
+
+// The ordinal comparison's own upper case (the file system's table), not the locale's.
+std::wstring SameTextKey(std::wstring_view s) {
+  std::wstring key(s);
+  for (wchar_t& c : key)
+    c = c < 0x80 ? ((c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c)
+                 : RtlUpcaseUnicodeChar(c);
+  return key;
+}
+
 // Views: a literal on either side costs no string of its own.
 bool SameText(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;

@@ -79,6 +79,20 @@ TEST(SameText, EqualOnlyWhenEveryCharacterMatchesIgnoringCase) {
   EXPECT_FALSE(tk::SameText(L"a", L"a "));
 }
 
+// The key stands for the comparison: equal keys exactly where SameText is true, beyond ASCII
+// too (letters whose upper case is plain ASCII, Greek, Cyrillic, a sharp s without a capital).
+TEST(SameText, KeysAreEqualExactlyWhenTheTextsAre) {
+  const std::wstring texts[] = {
+      L"C:\\Files\\a.TXT", L"c:\\files\\A.txt", L"\u00e9t\u00e9", L"\u00c9T\u00c9",
+      L"\u0131", L"i", L"I", L"\u0130", L"\u017f", L"s", L"S", L"\u00df", L"SS",
+      L"\u03c3", L"\u03a3", L"\u03c2", L"\u0436", L"\u0416", L"\u212a", L"k", L"K",
+      L"co-op", L"coop", L"a", L"a ", L"dots.", L"DOTS.", L"", L"\u00ff", L"\u0178"};
+  for (const auto& a : texts)
+    for (const auto& b : texts)
+      EXPECT_EQ(tk::SameText(a, b), tk::SameTextKey(a) == tk::SameTextKey(b))
+          << tk::ToUtf8(a) << " / " << tk::ToUtf8(b);
+}
+
 TEST(Trim, RemovesOnlyOuterBlanks) {
   EXPECT_EQ(tk::Trim(L"  a b  "), L"a b");
   EXPECT_EQ(tk::Trim(L"   "), L"");

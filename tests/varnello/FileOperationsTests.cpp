@@ -353,6 +353,34 @@ TEST(FileCommandPaths, SamePathComparesAsTheFileSystemDoes) {
   EXPECT_FALSE(varnello::IsSameOrBelow(dir.File(L"Long Folder"), dir.File(L"Long Folder Name")));
 }
 
+// Each item once, whatever case or form names it, in the order first given; and at the scale of
+// a delete from the menu of 10,000 marked items, where comparing each path with every other
+// left the window frozen for over half a minute before the shell's question.
+TEST(FileCommandPaths, DistinctItemsKeepsTheFirstOfEachItemInOrder) {
+  TempDir dir;
+  ASSERT_TRUE(CreateDirectoryW(dir.File(L"Long Folder Name").c_str(), nullptr));
+  wchar_t shortName[MAX_PATH];
+  ASSERT_GT(GetShortPathNameW(dir.File(L"Long Folder Name").c_str(), shortName, MAX_PATH), 0u);
+  const std::vector<std::wstring> given = {
+      dir.File(L"Long Folder Name"), dir.File(L"b.txt"), dir.File(L"LONG FOLDER NAME\\"),
+      dir.File(L"B.TXT"), dir.File(L"\u00e9t\u00e9"), dir.File(L"\u00c9T\u00c9"),
+      dir.File(L"x\\..\\b.txt"), dir.File(L"c.txt"), shortName,
+      dir.File(L"Long Folder Name\\..\\c.txt"), dir.File(L"d.txt")};
+  EXPECT_EQ(varnello::DistinctItems(given),
+            (std::vector<std::wstring>{given[0], given[1], given[4], given[7], given[10]}));
+
+  std::vector<std::wstring> many;
+  for (int i = 0; i < 10000; ++i) many.push_back(dir.File(L"file" + std::to_wstring(i) + L".dat"));
+  many.push_back(dir.File(L"FILE9999.DAT"));
+  const ULONGLONG start = GetTickCount64();
+  const std::vector<std::wstring> distinct = varnello::DistinctItems(many);
+  const ULONGLONG took = GetTickCount64() - start;
+  EXPECT_EQ(distinct, std::vector<std::wstring>(many.begin(), many.end() - 1));
+  // Here 10,000 take some tens of milliseconds; comparing each with every other took 11 s on a
+  // busy machine.
+  EXPECT_LT(took, 2000u);
+}
+
 // The dialogs leave their verdicts in the main window's variables.
 TEST_F(FileCommandsTest, TheCopyOrMoveDialogsVerdicts) {
   struct Case {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "commands/ArrivalCheck.h"
 #include "commands/CollisionQuestion.h"
@@ -255,16 +257,49 @@ std::wstring ShortList(const std::vector<std::wstring>& lines, size_t most) {
   return text;
 }
 
-std::vector<std::wstring> DistinctItems(const std::vector<std::wstring>& paths) {
-  std::vector<std::wstring> distinct, seen;
-  for (const auto& p : paths) {
-    std::wstring key = Normalised(p);
-    if (std::any_of(seen.begin(), seen.end(),
-                    [&](const std::wstring& k) { return tk::SameText(k, key); }))
-      continue;
-    seen.push_back(std::move(key));
-    distinct.push_back(p);
+namespace {
+
+// What tells one item from another: its normalised path, blind to case. A command's items
+// mostly share one folder, and asking the file system for the long form of each whole path
+// costs far more than the names: a plain name (nothing the file system would lengthen, trim or
+// resolve) is joined to its folder's normal form, made once per folder.
+class ItemKeys {
+ public:
+  std::wstring KeyOf(const std::wstring& path) {
+    std::wstring p = tk::OrdinaryPathForm(path);
+    while (p.size() > 3 && p.back() == L'\\') p.pop_back();
+    const size_t cut = p.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut < 2 || !Plain(std::wstring_view(p).substr(cut + 1)))
+      return tk::SameTextKey(Normalised(path));
+    const std::wstring folder = p.substr(0, cut);
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) {
+      std::wstring normal = Normalised(folder);
+      if (normal.back() != L'\\') normal += L'\\';
+      it = folders_.emplace(folder, tk::SameTextKey(normal)).first;
+    }
+    return it->second + tk::SameTextKey(std::wstring_view(p).substr(cut + 1));
   }
+
+ private:
+  static bool Plain(std::wstring_view name) {
+    return !name.empty() && name != L"." && name != L".." && name.back() != L'.' &&
+           name.back() != L' ' && name.find(L'~') == std::wstring_view::npos &&
+           name.find(L':') == std::wstring_view::npos;
+  }
+  std::unordered_map<std::wstring, std::wstring> folders_;
+};
+
+}  // namespace
+
+std::vector<std::wstring> DistinctItems(const std::vector<std::wstring>& paths) {
+  std::vector<std::wstring> distinct;
+  // Hashed: a delete of 10,000 marked items must not compare each path with every other.
+  std::unordered_set<std::wstring> seen;
+  seen.reserve(paths.size());
+  ItemKeys keys;
+  for (const auto& p : paths)
+    if (seen.insert(keys.KeyOf(p)).second) distinct.push_back(p);
   return distinct;
 }
 
