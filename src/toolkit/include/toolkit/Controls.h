@@ -5,12 +5,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "toolkit/ToolbarPicture.h"
 #include "toolkit/Window.h"
 
 namespace tk {
@@ -134,7 +132,6 @@ class Toolbar : public Window {
   int IndexOf(const std::wstring& key) const;
   std::vector<Button> buttons_;
   std::vector<std::wstring> tips_;
-  std::unique_ptr<ToolbarPicture> picture_;
 };
 
 }  // namespace tk
