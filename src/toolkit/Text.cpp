@@ -20,11 +20,14 @@ int CompareText(const std::wstring& a, const std::wstring& b) {
 extern "C" WCHAR NTAPI RtlUpcaseUnicodeChar(WCHAR c);
 
 // The ordinal comparison's own upper case (the file system's table), not the locale's.
+wchar_t SameTextChar(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+  return RtlUpcaseUnicodeChar(c);
+}
+
 std::wstring SameTextKey(std::wstring_view s) {
   std::wstring key(s);
-  for (wchar_t& c : key)
-    c = c < 0x80 ? ((c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c)
-                 : RtlUpcaseUnicodeChar(c);
+  for (wchar_t& c : key) c = SameTextChar(c);
   return key;
 }
 

@@ -15,6 +15,8 @@ int CompareText(const std::wstring& a, const std::wstring& b);
 // What SameText compares: two texts are SameText exactly when their keys are equal, so
 // thousands of names can be told apart by hashing instead of comparing each with each.
 std::wstring SameTextKey(std::wstring_view s);
+// One unit of that key.
+wchar_t SameTextChar(wchar_t c);
 
 // Whole number with its digits grouped by threes with the locale's thousands separator
 // ("3,000,000,000"); Wine's default grouping is wrong, so the grouping is ours.
