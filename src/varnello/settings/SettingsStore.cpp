@@ -216,7 +216,9 @@ void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
     folderText.AssignText(folder);
     out.Put(L"Expanded", Whole(i), std::move(folderText));
   }
-  for (std::int32_t n = 0; n <= tree->GetActiveFolderCount(); ++n) {
+  // Counted once: the count walks the tree's whole table of places.
+  const std::int32_t activeCount = tree->GetActiveFolderCount();
+  for (std::int32_t n = 0; n <= activeCount; ++n) {
     std::wstring drive, folder;
     tree->GetActiveFolderInfo(n, drive, folder);
     if (!folder.empty()) out.Put(L"Active", Whole(i), Text(drive), Text(std::move(folder)));
