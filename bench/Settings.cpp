@@ -5,8 +5,10 @@
 // folders of the tree2000 set as expanded; each listing shows a folder of that set. The settings
 // layer's own text work (records gathered into the file's bytes, then parsed) is reported
 // beside it.
-// The best of several runs. Reports; never fails on timing. Exits non-zero only when a result
-// is wrong: the state read back must be the state saved.
+// The best of several runs, the program's and the reference's taken in turn in each. The disk
+// flush of a write swings by milliseconds on a busy machine, on both sides, so there are enough
+// runs for each side to meet a quiet one. Reports; never fails on timing. Exits non-zero only
+// when a result is wrong: the state read back must be the state saved.
 #include <windows.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 21;
 constexpr int kExpanded = 220;
 // tree2000: outer00..outer39, each holding inner00..inner48 and 20 files.
 constexpr int kOuter = 40, kInner = 49, kFilesPerFolder = 20;

@@ -161,6 +161,11 @@ SettingValue SettingValue::Text(std::wstring text) {
   return v;
 }
 
+void SettingValue::AssignText(std::wstring_view text) {
+  kind_ = Kind::Text;
+  text_.assign(text);
+}
+
 SettingValue SettingValue::Whole(std::int64_t value) {
   SettingValue v;
   v.kind_ = Kind::Whole;

@@ -5,6 +5,8 @@
 
 #include "MasterFixture.h"
 #include "mainwindow/ZenloPaneList.h"
+#include "toolkit/SettingRecords.h"
+#include "zenlo/ZenloFileControl.h"
 
 namespace {
 
@@ -42,6 +44,57 @@ TEST(RealLists, PaneZeroListsTheFolderItsTreeShows) {
   master.RequestClose();
   EXPECT_TRUE(master.Unloaded());
   EXPECT_FALSE(program.Exists(L"run.txt"));
+}
+
+// The settings keep the folders a real tree remembers as expanded, in order and as the tree
+// tells them, whether they are gathered as records or straight into the file's bytes.
+TEST(RealLists, TheSettingsKeepTheExpandedFoldersATreeRemembers) {
+  varnello::ZenloPaneListFactory factory(vtest::ExeFolder());
+  ASSERT_TRUE(factory.Loaded());
+  vtest::TempDir program;
+  vtest::Reporter reporter;
+  varnello::Master master(vtest::WithShippedSkins(program.Path()), factory);
+  master.Form_Load(reporter);
+  ASSERT_TRUE(reporter.Loaded);
+  varnello::PaneList* tree = master.List(0);
+  ASSERT_TRUE(tree);
+  const std::vector<std::wstring> remembered = {L"Q:\\Kept\\", L"q:\\KEPT\\", L"Q:\\Caf\u00e9\\",
+                                                L"q:\\CAF\u00c9\\", L"Q:\\Kept\\Below\\",
+                                                L"Q:\\Later\\"};
+  for (const std::wstring& folder : remembered) tree->AddToExpandedFolderString(folder);
+
+  auto onDriveQ = [](const std::vector<tk::SettingRecord>& records) {
+    std::vector<std::wstring> folders;
+    for (const tk::SettingRecord& r : records) {
+      const std::wstring* text = r.Values[1].TextOrNull();
+      if (r.Key == L"Expanded" && r.Values[0].AsWhole() == 0 && text && text->size() > 2 &&
+          ((*text)[0] == L'Q' || (*text)[0] == L'q') && (*text)[1] == L':')
+        folders.push_back(*text);
+    }
+    return folders;
+  };
+  const std::vector<std::wstring> expected = {L"Q:\\Kept\\", L"Q:\\Caf\u00e9\\",
+                                              L"Q:\\Kept\\Below\\", L"Q:\\Later\\"};
+  // What the control itself tells of its table.
+  std::vector<tk::SettingRecord> told;
+  const zenlo::ZenloFileControl& control = *tree->Control();
+  for (std::int32_t n = 0; n <= control.ExpandedCount; ++n) {
+    tk::SettingRecord r;
+    r.Key = L"Expanded";
+    r.Values[0] = tk::SettingValue::Whole(0);
+    r.Values[1] = tk::SettingValue::Text(control.GetExpandedFolderString(n));
+    told.push_back(std::move(r));
+  }
+  ASSERT_EQ(onDriveQ(told), expected);
+  EXPECT_EQ(onDriveQ(master.Settings().SettingsRecords()), expected);
+  std::string bytes;
+  master.Settings().WriteSettingsBytes(bytes);
+  EXPECT_EQ(onDriveQ(tk::ParseSettingRecords(bytes)), expected);
+  // A second gathering gives the same: nothing was taken from the tree.
+  EXPECT_EQ(onDriveQ(master.Settings().SettingsRecords()), expected);
+
+  master.RequestClose();
+  EXPECT_TRUE(master.Unloaded());
 }
 
 }  // namespace

@@ -173,9 +173,10 @@ void RecordingList::SetSortOrder(short i, const std::wstring& k, const std::wstr
   if (i < 0 || i > 100) throw std::out_of_range("sort level");
   Sorts[static_cast<size_t>(i)] = {k, o};
 }
-std::wstring RecordingList::GetExpandedFolderString(std::int32_t i) const {
+const std::wstring& RecordingList::GetExpandedFolderString(std::int32_t i) const {
+  static const std::wstring kNone;
   return i >= 0 && i < static_cast<std::int32_t>(Expanded.size()) ? Expanded[static_cast<size_t>(i)]
-                                                                 : std::wstring();
+                                                                 : kNone;
 }
 void RecordingList::AddToExpandedFolderString(const std::wstring& path) {
   if (log_.Recording)

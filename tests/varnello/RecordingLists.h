@@ -102,7 +102,7 @@ class RecordingList final : public varnello::PaneList {
   std::int32_t ExpandedCount() const override {
     return static_cast<std::int32_t>(Expanded.size()) - 1;
   }
-  std::wstring GetExpandedFolderString(std::int32_t i) const override;
+  const std::wstring& GetExpandedFolderString(std::int32_t i) const override;
   void AddToExpandedFolderString(const std::wstring& path) override;
   void ExpandFolderRemove(const std::wstring& drive) override;
   std::int32_t GetActiveFolderCount() const override {

@@ -146,7 +146,9 @@ class PaneList {
   virtual std::wstring CurrentDriveLetter() const = 0;
   // The highest index of the expanded-folder table, -1 when it is empty.
   virtual std::int32_t ExpandedCount() const = 0;
-  virtual std::wstring GetExpandedFolderString(std::int32_t i) const = 0;
+  // Entry i of that table, empty outside it and for a folder a read found gone. Lent, not
+  // copied: a save walks a thousand of them.
+  virtual const std::wstring& GetExpandedFolderString(std::int32_t i) const = 0;
   virtual void AddToExpandedFolderString(const std::wstring& path) = 0;
   virtual void ExpandFolderRemove(const std::wstring& drive) = 0;
   virtual std::int32_t GetActiveFolderCount() const = 0;

@@ -181,8 +181,13 @@ class ZenloPaneList final : public PaneList {
   zenlo::EnumListMode GetListMode() const override { return control_->ListMode; }
   std::wstring CurrentDriveLetter() const override { return control_->CurrentDriveLetter(); }
   std::int32_t ExpandedCount() const override { return control_->ExpandedCount; }
-  std::wstring GetExpandedFolderString(std::int32_t i) const override {
-    return control_->GetExpandedFolderString(i);
+  const std::wstring& GetExpandedFolderString(std::int32_t i) const override {
+    // As the control's own GetExpandedFolderString, from its table.
+    static const std::wstring kNone;
+    const auto& entries = control_->ExpandedFolders();
+    if (i < 0 || i >= static_cast<std::int32_t>(entries.size())) return kNone;
+    const zenlo::TypeFolderFlag& entry = entries[static_cast<std::size_t>(i)];
+    return entry.Flag == -1 ? kNone : entry.Path;
   }
   void AddToExpandedFolderString(const std::wstring& p) override {
     control_->AddToExpandedFolderString(p);

@@ -208,11 +208,17 @@ void SettingsStore::WritePaneBlock(short i, RecordSink& out) const {
   out.Put(L"ListType", Whole(child), Whole(listing->FolderListType()));
   out.Put(L"InitialDrive", Whole(i), Text(tree->CurrentDriveLetter()));
   out.Put(L"ListMode", Whole(child), Whole(listing->GetListMode()));
+  // One value carries every folder in turn; a sink that keeps records takes its text.
+  SettingValue folderText;
   for (std::int32_t n = 0; n <= tree->ExpandedCount(); ++n) {
-    std::wstring folder = tree->GetExpandedFolderString(n);
-    if (!folder.empty()) out.Put(L"Expanded", Whole(i), Text(std::move(folder)));
+    const std::wstring& folder = tree->GetExpandedFolderString(n);
+    if (folder.empty()) continue;
+    folderText.AssignText(folder);
+    out.Put(L"Expanded", Whole(i), std::move(folderText));
   }
-  for (std::int32_t n = 0; n <= tree->GetActiveFolderCount(); ++n) {
+  // Counted once: the count walks the tree's whole table of places.
+  const std::int32_t activeCount = tree->GetActiveFolderCount();
+  for (std::int32_t n = 0; n <= activeCount; ++n) {
     std::wstring drive, folder;
     tree->GetActiveFolderInfo(n, drive, folder);
     if (!folder.empty()) out.Put(L"Active", Whole(i), Text(drive), Text(std::move(folder)));

@@ -25,6 +25,9 @@ class SettingValue {
   // `single` writes the shortest text that reads back as the same 32-bit real.
   static SettingValue Real(double value, bool single = false);
   static SettingValue Truth(bool value);
+  // Makes this a Text value of `text`, in the storage its text has: one value can carry a
+  // thousand texts in turn without a string made for each.
+  void AssignText(std::wstring_view text);
 
   Kind GetKind() const { return kind_; }
   bool IsNull() const { return kind_ == Kind::Null; }

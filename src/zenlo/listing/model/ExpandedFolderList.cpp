@@ -8,19 +8,29 @@ namespace zenlo {
 // The folding the reads' other path indexes use, so "c:\a" and "C:\A" meet.
 std::wstring ExpandedFolderList::KeyOf(const std::wstring& path) { return tk::UpperCase(path); }
 
+const std::wstring& ExpandedFolderList::KeyInPlace(const std::wstring& path) {
+  key_.assign(path);
+  for (wchar_t& c : key_) {
+    if (c >= 0x80) return key_ = KeyOf(path);
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+  }
+  return key_;
+}
+
 bool ExpandedFolderList::Contains(const std::wstring& path) const {
   return index_.count(KeyOf(path)) != 0;
 }
 
 bool ExpandedFolderList::Add(const std::wstring& path) {
-  // try_emplace makes no index node for a path that is there already, as a replayed one is.
-  if (!index_.try_emplace(KeyOf(path), entries_.size()).second) return false;
+  const std::wstring& key = KeyInPlace(path);
+  if (index_.find(key) != index_.end()) return false;
+  index_.emplace(key, entries_.size());
   entries_.push_back({path, 0});
   return true;
 }
 
 void ExpandedFolderList::SetFlag(const std::wstring& path, std::int16_t flag) {
-  const auto found = index_.find(KeyOf(path));
+  const auto found = index_.find(KeyInPlace(path));
   if (found != index_.end()) entries_[found->second].Flag = flag;
 }
 

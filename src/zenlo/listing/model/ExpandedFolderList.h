@@ -29,9 +29,13 @@ class ExpandedFolderList {
 
  private:
   static std::wstring KeyOf(const std::wstring& path);
+  // The folded path in `key_`, in its storage: a replayed folder is looked up without a string
+  // of its own.
+  const std::wstring& KeyInPlace(const std::wstring& path);
 
   std::vector<TypeFolderFlag> entries_;
   std::unordered_map<std::wstring, std::size_t> index_;  // folded path -> entry
+  std::wstring key_;
 };
 
 }  // namespace zenlo
