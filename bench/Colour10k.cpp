@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kFiles = 10000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9;
 
 UINT ColourId(const std::wstring& word) {
   const auto& entries = varnello::ColourEntries();
@@ -59,6 +59,8 @@ std::vector<zenlo::FileKey> KeysIn(const std::wstring& records) {
 double WriteOnce(const std::wstring& folder, const std::vector<zenlo::FileKey>& keys,
                  const std::wstring& word) {
   zenlo::PerUserPropertyFile records(folder);
+  // The records as the program's store holds them: read before, not on this clock.
+  records.HasVolume(0);
   const double t0 = bench::Seconds();
   records.BeginBatch();
   for (const auto& key : keys)

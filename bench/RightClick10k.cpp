@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kFiles = 100000;
 constexpr int kMarked = 10000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The find data of one item handed to a parse, as the program hands the listing's.
 class FindData final : public IFileSystemBindData {

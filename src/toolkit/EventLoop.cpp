@@ -37,6 +37,12 @@ void DoEvents() {
   PumpPendingMessages();
 }
 
+void DeferNextPump() { g_lastPump = GetTickCount64(); }
+
+bool NextYieldRunsCode() {
+  return static_cast<bool>(g_hook) || GetTickCount64() - g_lastPump >= kPumpEveryMs;
+}
+
 void SetYieldHook(YieldHook hook) {
   g_hook = std::move(hook);
   g_yields = 0;

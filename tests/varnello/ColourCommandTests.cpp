@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "DesktopInput.h"
@@ -50,6 +51,43 @@ HWND MakeEscWindow() {
               : nullptr;
 }
 
+// The real store, made slower per file on request: a batch of thousands of files then takes long
+// enough to look at the queue while it runs.
+class SlowStore final : public zenlo::FilePropertyStore {
+ public:
+  explicit SlowStore(std::shared_ptr<zenlo::FilePropertyStore> real) : real_(std::move(real)) {}
+  bool Slow = false;
+  std::unique_ptr<zenlo::FileProperties> Open(const std::wstring& path) override {
+    return real_->Open(path);
+  }
+  std::unique_ptr<zenlo::FileProperties> OpenListed(const std::wstring& path,
+                                                    std::uint64_t size) override {
+    return real_->OpenListed(path, size);
+  }
+  void BeginListing() override { real_->BeginListing(); }
+  void EndListing() override { real_->EndListing(); }
+  std::unique_ptr<zenlo::FileProperties> OpenListedForWrite(const std::wstring& path,
+                                                            std::uint64_t size) override {
+    return real_->OpenListedForWrite(path, size);
+  }
+  bool SetListedUserProperty(const std::wstring& path, std::uint64_t size,
+                             const std::wstring& name,
+                             const std::optional<std::wstring>& value) override {
+    if (Slow && ++calls_ % 50 == 0) Sleep(1);
+    return real_->SetListedUserProperty(path, size, name, value);
+  }
+
+ protected:
+  void OnBeginBatch() override { real_->BeginBatch(); }
+  void OnCommitBatch() override { real_->CommitBatch(); }
+  void OnStartCommitBatch() override { real_->StartCommitBatch(); }
+  void OnFinishCommitBatch() override { real_->FinishCommitBatch(); }
+
+ private:
+  std::shared_ptr<zenlo::FilePropertyStore> real_;
+  unsigned calls_ = 0;
+};
+
 UINT ColourId(const std::wstring& word) {
   const auto& entries = varnello::ColourEntries();
   for (std::size_t i = 0; i < entries.size(); ++i)
@@ -75,7 +113,8 @@ class ColourCommand : public ::testing::Test {
     ASSERT_NE(listing, nullptr);
     control = const_cast<zenlo::ZenloFileControl*>(listing->Control());
     ASSERT_NE(control, nullptr);
-    control->SetPropertyStore(zenlo::MakeFilePropertyStore(profile.Path()));
+    slow = std::make_shared<SlowStore>(zenlo::MakeFilePropertyStore(profile.Path()));
+    control->SetPropertyStore(slow);
     listing->GetFolderContents(files.Path(), true);
     ASSERT_EQ(listing->ShownItemCount(), kFiles);
     escWindow = MakeEscWindow();
@@ -122,6 +161,7 @@ class ColourCommand : public ::testing::Test {
   varnello::ZenloPaneListFactory factory{vtest::ExeFolder()};
   std::unique_ptr<varnello::Master> master;
   zenlo::ZenloFileControl* control = nullptr;
+  std::shared_ptr<SlowStore> slow;
   bool pressEsc = false;  // Esc is pressed once the menu has closed
   HWND escWindow = nullptr;
 };
@@ -153,6 +193,9 @@ TEST_F(ColourCommand, EveryMarkedFileIsCodedAndEscStopsTheNextCommandWithWhatItD
   press.Control = control;
   g_press = &press;
   pressEsc = true;
+  // Each file made slower, so that the command outlasts its first look at the queue as a long
+  // batch does (a batch of a few milliseconds ends before it looks).
+  slow->Slow = true;
   ASSERT_NO_FATAL_FAILURE(CodeAllFromTheMenu(L"orange"));
   ASSERT_TRUE(press.Counting) << "the window did not answer while the command ran";
   ASSERT_TRUE(press.Heard) << "the Esc key never reached the listing";

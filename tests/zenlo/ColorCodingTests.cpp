@@ -443,6 +443,25 @@ TEST_F(Coloured, MarkedFilesOfAnyNameAreCodedThroughASortDuringTheBatch) {
   }
 }
 
+// The listing's watch goes on through a batch whose colours all went to the per-user records:
+// a file another program adds meanwhile is listed after it, and the colours stay shown.
+TEST_F(Coloured, AFileAnotherProgramAddsDuringTheBatchIsListedAfterIt) {
+  files.NumberedFiles(40);
+  ControlHolder c;
+  Read(c);
+  c->SelectAll(L"all");
+  tk::SetYieldHook([&](unsigned long n) {
+    if (n == 5) files.File(L"added meanwhile.txt", 1);
+  });
+  c->ColorFiles(L"blue");
+  tk::SetYieldHook(nullptr);
+  EXPECT_TRUE(c.host.Messages().empty());
+  ASSERT_TRUE(tk::PumpUntil([&] { return IndexOf(*c, L"added meanwhile.txt") >= 0; }, 10000))
+      << "the file added during the batch was never listed";
+  EXPECT_EQ(Item(*c, TempFolder::NumberedName(0)).ItemColor, Rgb(0, 0, 255));
+  EXPECT_EQ(Stored(TempFolder::NumberedName(39)), L"blue");
+}
+
 // A second colour command while one runs (a key or menu during a yield) is refused with a
 // word to the user; the first one carries on and its colours are the ones stored.
 TEST_F(Coloured, ASecondCommandDuringABatchIsRefused) {

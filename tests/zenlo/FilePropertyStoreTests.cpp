@@ -368,6 +368,76 @@ TEST_F(StoreFixture, AFailedRecordsWriteIsReportedAndLosesNothing) {
   RemoveDirectoryW(blocker.c_str());
 }
 
+// A batch's write may go on while its caller draws. Whatever the store is asked meanwhile
+// answers as after the write, no other batch begins, and a write that failed is told to the
+// caller that started it, whatever ran in between.
+TEST_F(StoreFixture, AWriteGoingOnWhileItsCallerWorksIsToldToItsCaller) {
+  struct Case {
+    const char* name;
+    bool blocked;  // the records cannot be replaced
+    std::function<void(FilePropertyStore&, const std::wstring& a, const std::wstring& b)> meanwhile;
+    std::optional<std::wstring> b = std::nullopt;  // the other file's colour after
+  } cases[] = {
+      {"nothing asked", false, nullptr},
+      {"nothing asked, failing", true, nullptr},
+      {"the coloured file's value looked up", false,
+       [](FilePropertyStore& s, const std::wstring& a, const std::wstring&) {
+         EXPECT_EQ(s.Open(a)->UserProperty(kColor), L"red");
+       }},
+      {"the coloured file's value looked up, failing", true,
+       [](FilePropertyStore& s, const std::wstring& a, const std::wstring&) {
+         EXPECT_EQ(s.Open(a)->UserProperty(kColor), L"gray");  // the batch was dropped
+       }},
+      {"another batch asked for", true,
+       [](FilePropertyStore& s, const std::wstring&, const std::wstring&) {
+         EXPECT_FALSE(s.BeginBatch());
+       }},
+      {"another file coloured on its own", false,
+       [](FilePropertyStore& s, const std::wstring&, const std::wstring& b) {
+         s.Open(b)->AddUserProperty(kColor, L"blue");
+       },
+       L"blue"},
+      {"another file coloured on its own, failing", true,
+       [](FilePropertyStore& s, const std::wstring&, const std::wstring& b) {
+         EXPECT_NE(ErrorOf([&] { s.Open(b)->AddUserProperty(kColor, L"blue"); }), 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::wstring folder = profile.Path() + L"case" + std::to_wstring(++n) + L"\\";
+    const std::wstring records = folder + L"properties";
+    const std::wstring a = files.File(L"a" + std::to_wstring(n) + L".txt", 3),
+                       b = files.File(L"b" + std::to_wstring(n) + L".txt", 3);
+    auto store = MakeFilePropertyStore(folder);
+    store->Open(a)->AddUserProperty(kColor, L"gray");
+    const std::string before = ReadAll(records);
+    // The temporary file's name is taken by a folder: the write cannot happen.
+    const std::wstring blocker = records + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    if (k.blocked) {
+      ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+    }
+    ASSERT_TRUE(store->BeginBatch());
+    store->SetListedUserProperty(a, 3, kColor, L"red");
+    store->StartCommitBatch();
+    if (k.meanwhile) k.meanwhile(*store, a, b);
+    const long error = ErrorOf([&] { store->FinishCommitBatch(); });
+    if (k.blocked) RemoveDirectoryW(blocker.c_str());
+    EXPECT_EQ(error != 0, k.blocked) << error;
+    auto fresh = MakeFilePropertyStore(folder);
+    EXPECT_EQ(fresh->Open(a)->UserProperty(kColor), k.blocked ? L"gray" : L"red");
+    EXPECT_EQ(fresh->Open(b)->UserProperty(kColor), k.b);
+    if (k.blocked) {
+      EXPECT_EQ(ReadAll(records), before);
+    }
+    // Ended either way: the next batch begins and is written.
+    ASSERT_TRUE(store->BeginBatch());
+    store->SetListedUserProperty(a, 3, kColor, L"cyan");
+    store->CommitBatch();
+    EXPECT_EQ(MakeFilePropertyStore(folder)->Open(a)->UserProperty(kColor), L"cyan");
+  }
+}
+
 // A read-only document is never changed: where the colour would go into it, the write fails
 // and is not counted; otherwise it goes to the per-user records.
 TEST_F(StoreFixture, ReadOnlyCompoundDocumentIsNeverChanged) {

@@ -10,6 +10,12 @@ namespace tk {
 // it after every step; it looks at the queue only every few milliseconds so that a tight loop
 // is not dominated by it, and always calls the test hook first.
 void DoEvents();
+// Work that has just begun looks at the queue first after the usual interval rather than at
+// its first DoEvents: a batch shorter than that never stops for it.
+void DeferNextPump();
+// Whether the next DoEvents may run other code (waiting messages, or the test hook): work that
+// other code could disturb makes ready first.
+bool NextYieldRunsCode();
 
 // Tests: called at every DoEvents with the running yield number (1, 2, ...). Pass an empty
 // function to remove. The count restarts when a hook is set.

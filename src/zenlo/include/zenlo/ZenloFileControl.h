@@ -531,6 +531,8 @@ class ZENLO_API ZenloFileControl final : public IUnknown {
   // Opens the listing's watch on the folder a read is about to search, so that what changes
   // from then on is noticed after the read.
   void WatchBeforeRead(const std::wstring& path);
+  // The watch's polling stopped, the watch kept: a change made meanwhile is seen on resuming.
+  void WatchPause();
   PassEnd ReadNested(ReadCall& call);
   PassEnd RunPass(ReadCall& call);
   bool IsDirectoryRead(const ReadCall& call) const;

@@ -56,6 +56,10 @@ void ZenloFileControl::WatchBeforeRead(const std::wstring& path) {
 void ZenloFileControl::WatchStop() {
   // What changes while stopped is not looked at: the next start opens a fresh watch.
   watchCoversRead_ = false;
+  WatchPause();
+}
+
+void ZenloFileControl::WatchPause() {
   watch_->Timer1.SetInterval(0);
   watch_->Timer1.SetEnabled(false);
 }

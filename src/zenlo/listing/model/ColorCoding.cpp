@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listing/CallGuard.h"
+#include "listing/model/ChangeWatch.h"
 #include "listing/model/FilePropertyStore.h"
 #include "listing/model/ItemDetails.h"
 #include "listing/view/ViewState.h"
@@ -26,36 +27,50 @@ constexpr wchar_t kColorProperty[] = L"VarnelloColor";
 // The status line counts a long batch at most this often.
 constexpr DWORD kProgressEveryMs = 100;
 
-// The marked files of a batch in list order: where each was when the batch began, and its path,
-// all paths in one block, to find it again should a read or a sort during a yield move the items.
+// The marked files of a batch in list order: where each was when the batch began. Their paths
+// are taken, all in one block, before the first yield that may run other code (a read or a
+// sort may move the items then), to find each again; a batch that never yields leaves them.
 class ColorTargets {
  public:
-  void Reserve(std::size_t n, std::size_t pathChars) {
-    paths_.reserve(pathChars);
+  void Reserve(std::size_t n) {
     at_.reserve(n);
-    ends_.reserve(n);
     sizes_.reserve(n);
   }
   void Add(std::int32_t index, const TypeListItem& item) {
     at_.push_back(index);
-    paths_.append(item.FullPath);
-    ends_.push_back(paths_.size());
     sizes_.push_back(item.Size());
   }
   std::size_t size() const { return at_.size(); }
   bool empty() const { return at_.empty(); }
   std::int32_t Index(std::size_t i) const { return at_[i]; }
-  std::wstring_view Path(std::size_t i) const {
+  std::uint64_t Size(std::size_t i) const { return sizes_[i]; }
+
+  bool Captured() const { return captured_; }
+  // Every target's path, while the items are where they were when the batch began.
+  void Capture(const ItemArray& items) {
+    std::size_t chars = 0;
+    for (std::int32_t i : at_) chars += items[static_cast<std::size_t>(i)].FullPath.size();
+    paths_.reserve(chars);
+    ends_.reserve(at_.size());
+    for (std::int32_t i : at_) {
+      paths_.append(items[static_cast<std::size_t>(i)].FullPath);
+      ends_.push_back(paths_.size());
+    }
+    captured_ = true;
+  }
+  // Before the capture only while the items are where they were.
+  std::wstring_view Path(std::size_t i, const ItemArray& items) const {
+    if (!captured_) return items[static_cast<std::size_t>(at_[i])].FullPath;
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::wstring_view(paths_).substr(begin, ends_[i] - begin);
   }
-  std::uint64_t Size(std::size_t i) const { return sizes_[i]; }
 
  private:
   std::vector<std::int32_t> at_;
+  std::vector<std::uint64_t> sizes_;
   std::wstring paths_;
   std::vector<std::size_t> ends_;
-  std::vector<std::uint64_t> sizes_;
+  bool captured_ = false;
 };
 
 // Finds a target's item again after yields: where it was, else by path. The map is made only
@@ -107,19 +122,32 @@ class BatchScope {
  public:
   explicit BatchScope(FilePropertyStore& store) : store_(store) {}
   ~BatchScope() {
-    if (open_) try {
-        store_.CommitBatch();
-      } catch (...) {
-        // Only an unexpected error left the command before its own commit; it said so.
-      }
+    try {
+      if (state_ == State::Open) store_.CommitBatch();
+      if (state_ == State::Started) store_.FinishCommitBatch();
+    } catch (...) {
+      // Only an unexpected error left the command before its own commit; it said so.
+    }
   }
   BatchScope(const BatchScope&) = delete;
   BatchScope& operator=(const BatchScope&) = delete;
-  // Nothing when the write succeeded, else why it did not.
-  std::optional<tk::ErrorInfo> Commit() {
-    open_ = false;
+  // The write begins; it may go on until Finish.
+  void Start() {
+    state_ = State::Started;
     try {
-      store_.CommitBatch();
+      store_.StartCommitBatch();
+    } catch (...) {
+      state_ = State::Done;
+      startError_ = tk::CurrentError();
+    }
+  }
+  // Nothing when the write succeeded, else why it did not.
+  std::optional<tk::ErrorInfo> Finish() {
+    if (state_ == State::Open) Start();
+    if (state_ == State::Done) return startError_;
+    state_ = State::Done;
+    try {
+      store_.FinishCommitBatch();
     } catch (...) {
       return tk::CurrentError();
     }
@@ -127,8 +155,10 @@ class BatchScope {
   }
 
  private:
+  enum class State { Open, Started, Done };
   FilePropertyStore& store_;
-  bool open_ = true;
+  State state_ = State::Open;
+  std::optional<tk::ErrorInfo> startError_;
 };
 
 std::wstring WhyNotWritten(const tk::ErrorInfo& e) {
@@ -174,15 +204,25 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     return;
   }
   BatchScope batch(*store);
-  // Stopped so that the writes do not make this listing read itself again; started again
-  // however the call ends.
-  WatchStop();
+  // Paused so that the writes do not make this listing read itself again, and going on
+  // however the call ends. A file written in place changed the folder: a fresh watch leaves
+  // that unseen. Where every colour went to the per-user records nothing here changed, and
+  // the watch goes on as it was, so what another program changed meanwhile is still seen.
+  WatchPause();
+  bool wroteInFolder = false;
   struct Restart {
     ZenloFileControl& c;
+    const bool& wroteInFolder;
     ~Restart() {
-      if (!c.closing_) c.WatchStart();
+      if (c.closing_) return;
+      if (!wroteInFolder && c.ltFolderListType != fbFolder && c.watch_->IsOpen()) {
+        c.WatchResume();
+        return;
+      }
+      c.WatchStop();
+      c.WatchStart();
     }
-  } restart{*this};
+  } restart{*this, wroteInFolder};
   // An Esc pressed before this command began is not meant for it.
   IsCancelled = false;
   bool nonFile = false;
@@ -190,15 +230,8 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
   try {
     // The marks as the index keeps them: items filtered away are past the last shown.
     ColorTargets targets;
-    // The paths are taken once, into one block: a yield may move the items. Their length is
-    // guessed from the first one's; most share its folder.
-    const std::int32_t first = NextMarkedItem(0);
-    const std::size_t marked = static_cast<std::size_t>(std::max(MarkedItemCount(), 0));
-    if (first >= 0) {
-      const std::size_t guess = listItems_[static_cast<std::size_t>(first)].FullPath.size() + 8;
-      targets.Reserve(marked, marked * guess);
-    }
-    for (std::int32_t i = first; i >= 0; i = NextMarkedItem(i + 1)) {
+    targets.Reserve(static_cast<std::size_t>(std::max(MarkedItemCount(), 0)));
+    for (std::int32_t i = NextMarkedItem(0); i >= 0; i = NextMarkedItem(i + 1)) {
       const TypeListItem& item = listItems_[static_cast<std::size_t>(i)];
       // A folder a files-only list keeps hidden is not the user's choice now.
       if (ltFolderListType == fbFile && item.ItemType == sFolder) continue;
@@ -225,10 +258,14 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
     // every so often, and otherwise when the window next paints.
     if (!targets.empty()) showProgress();
     DWORD progressAt = GetTickCount();
+    tk::DeferNextPump();
     for (std::size_t t = 0; t < targets.size(); ++t) {
       // The window answers meanwhile: the host may let go, Esc stops after this file.
       if (closing_ || IsCancelled) break;
-      TypeListItem* item = finder.Find(targets.Index(t), targets.Path(t));
+      // Nothing has moved the items until the first yield that may run other code.
+      TypeListItem* item = targets.Captured()
+                               ? finder.Find(targets.Index(t), targets.Path(t, listItems_))
+                               : &listItems_[static_cast<std::size_t>(targets.Index(t))];
       if (item) {
         item->SetColorWord(TheColor);
         item->ItemColor = colour;
@@ -238,13 +275,17 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         // during a yield took away is stored by its path.
         const bool waits =
             item ? store->SetListedUserProperty(item->FullPath, item->Size(), property, value)
-                 : store->SetListedUserProperty(std::wstring(targets.Path(t)), targets.Size(t),
-                                                property, value);
-        if (waits) waiting.push_back(t);
+                 : store->SetListedUserProperty(std::wstring(targets.Path(t, listItems_)),
+                                                targets.Size(t), property, value);
+        if (waits)
+          waiting.push_back(t);
+        else
+          wroteInFolder = true;
         ++stored;
       } catch (...) {
+        wroteInFolder = true;  // a refused write may still have touched the file
         // Not stored (no properties, read-only, in use): shown until the next read.
-        const std::wstring_view path = targets.Path(t);
+        const std::wstring_view path = targets.Path(t, listItems_);
         failed += L"   ";
         failed += path.substr(path.find_last_of(L'\\') + 1);
         failed += L"\r\n";
@@ -256,22 +297,25 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         showProgress();
         view_->lblStatus.Refresh();
       }
+      if (!targets.Captured() && tk::NextYieldRunsCode()) targets.Capture(listItems_);
       tk::DoEvents();
     }
-    // What was done is written, whether the batch ran to its end or was stopped.
-    const std::optional<tk::ErrorInfo> unwritten = batch.Commit();
+    // What was done is written, whether the batch ran to its end or was stopped, while the
+    // listing draws the colours: a file whose record is then not written keeps its colour
+    // until the next read all the same.
+    batch.Start();
+    if (!closing_) Update(updateDrawOnly);
+    const std::optional<tk::ErrorInfo> unwritten = batch.Finish();
     if (unwritten)
-      for (std::size_t t : waiting) colorMemory_->Remember(std::wstring(targets.Path(t)), TheColor);
+      for (std::size_t t : waiting)
+        colorMemory_->Remember(std::wstring(targets.Path(t, listItems_)), TheColor);
     if (closing_) return;  // the host let go during a yield
-    const bool stopped = done < targets.size();
-    if (stopped) {
+    if (done < targets.size()) {
       IsCancelled = false;
       const std::size_t coded = stored - (unwritten ? waiting.size() : 0);
       view_->StatusNotice = L"Color coding stopped: " + tk::GroupedNumber(coded) + L" of " +
                             tk::GroupedNumber(targets.size()) + L" files coded.";
     }
-    Update(updateDrawOnly);
-    if (closing_) return;
     if (!targets.empty()) UpdateStatus(true);  // the counting gives way to the usual line
     if (nonFile) RaiseMessage(L"Sorry, only files can be color coded.");
     if (!failed.empty())

@@ -72,8 +72,30 @@ bool FilePropertyStore::BeginBatch() {
 
 void FilePropertyStore::CommitBatch() {
   if (!batchOpen_) return;
+  if (committing_) {
+    FinishCommitBatch();
+    return;
+  }
   batchOpen_ = false;
   OnCommitBatch();
+}
+
+void FilePropertyStore::StartCommitBatch() {
+  if (!batchOpen_ || committing_) return;
+  committing_ = true;
+  try {
+    OnStartCommitBatch();
+  } catch (...) {
+    batchOpen_ = committing_ = false;
+    throw;
+  }
+}
+
+void FilePropertyStore::FinishCommitBatch() {
+  if (!committing_) return;
+  // Ended whatever the write did: a new batch may begin after this.
+  batchOpen_ = committing_ = false;
+  OnFinishCommitBatch();
 }
 
 namespace {
@@ -474,6 +496,8 @@ class DiskPropertyStore final : public FilePropertyStore {
     records_->BeginBatch();
   }
   void OnCommitBatch() override { records_->CommitBatch(); }
+  void OnStartCommitBatch() override { records_->StartCommit(); }
+  void OnFinishCommitBatch() override { records_->FinishCommit(); }
 
  private:
   // The volume of a listed file: its folder's, asked again only for another folder.

@@ -65,14 +65,25 @@ class FilePropertyStore {
   // Ends the batch and writes what it kept. Throws tk::RuntimeError when that could not be
   // written: nothing the batch kept is stored then, and the records are as they were.
   void CommitBatch();
-  bool BatchOpen() const { return batchOpen_; }
+  // CommitBatch in two halves, for a caller with other work to do meanwhile (drawing what the
+  // batch changed): the write may go on while the caller works, and the batch stays open (no
+  // other begins) until FinishCommitBatch, which waits for it and throws as CommitBatch does.
+  // StartCommitBatch throws too when the write could not begin; the batch is then ended.
+  void StartCommitBatch();
+  void FinishCommitBatch();
+  // Open to changes: not once its commit began.
+  bool BatchOpen() const { return batchOpen_ && !committing_; }
 
  protected:
   virtual void OnBeginBatch() {}
   virtual void OnCommitBatch() {}
+  // A store whose write can go on alone overrides both; by default the write is done at once.
+  virtual void OnStartCommitBatch() { OnCommitBatch(); }
+  virtual void OnFinishCommitBatch() {}
 
  private:
   bool batchOpen_ = false;
+  bool committing_ = false;  // between StartCommitBatch and FinishCommitBatch
 };
 
 // A store that keeps nothing: every file has no comment and no colour.

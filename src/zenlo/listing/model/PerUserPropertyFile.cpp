@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <new>
 
 #include "listing/model/PathText.h"
+#include "listing/model/WorkerThread.h"
 #include "toolkit/Error.h"
 #include "toolkit/SettingRecords.h"
 #include "toolkit/Text.h"
@@ -160,10 +162,62 @@ void FileKeyIndex::Grow() {
   }
 }
 
+// A batch's write under way, holding the records' lock from before the records were looked at
+// until the write is taken in.
+class PerUserPropertyFile::CommitWrite {
+ public:
+  explicit CommitWrite(const std::wstring& path) : lock_(path) {}
+  ~CommitWrite() { Wait(); }
+  CommitWrite(const CommitWrite&) = delete;
+  CommitWrite& operator=(const CommitWrite&) = delete;
+
+  // Formats the file's records and writes them, on the worker when one is given.
+  void Start(const PerUserPropertyFile& file, WorkerThread* worker) {
+    worker_ = worker;
+    if (worker_ && worker_->Run([this, &file] { Run(file); })) return;
+    worker_ = nullptr;  // no thread to be had: written here instead
+    Run(file);
+  }
+  void Wait() {
+    if (worker_) worker_->Wait();
+    worker_ = nullptr;
+  }
+  DWORD Error() const { return error_; }
+  // The file's time and size as written; false when they could not be read.
+  bool Written(FILETIME& time, std::uint64_t& size) const {
+    if (!known_) return false;
+    time = info_.ftLastWriteTime;
+    size = (static_cast<std::uint64_t>(info_.nFileSizeHigh) << 32) | info_.nFileSizeLow;
+    return true;
+  }
+
+ private:
+  void Run(const PerUserPropertyFile& file) {
+    try {
+      error_ = file.WriteBytes(file.Format(file.cache_));
+    } catch (const std::bad_alloc&) {
+      error_ = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+      error_ = ERROR_GEN_FAILURE;  // nothing may leave the worker
+    }
+    if (error_ == ERROR_SUCCESS)
+      known_ = GetFileAttributesExW(LongPathForm(file.FilePath()).c_str(), GetFileExInfoStandard,
+                                    &info_) != FALSE;
+  }
+
+  RecordsLock lock_;
+  DWORD error_ = ERROR_SUCCESS;
+  WIN32_FILE_ATTRIBUTE_DATA info_{};
+  bool known_ = false;
+  WorkerThread* worker_ = nullptr;
+};
+
 PerUserPropertyFile::PerUserPropertyFile(std::wstring folder) : folder_(std::move(folder)) {
   if (!folder_.empty() && folder_.back() != L'\\') folder_ += L'\\';
   path_ = folder_ + L"properties";
 }
+
+PerUserPropertyFile::~PerUserPropertyFile() { CompleteWrite(); }
 
 PerUserPropertyFile::Loaded PerUserPropertyFile::Parse(const std::string& text) const {
   Loaded data;
@@ -272,6 +326,7 @@ bool PerUserPropertyFile::LoadIfChanged() {
 }
 
 void PerUserPropertyFile::HoldSnapshot(bool hold) {
+  CompleteWrite();
   holdSnapshot_ = hold;
   snapshotChecked_ = false;
 }
@@ -279,6 +334,7 @@ void PerUserPropertyFile::HoldSnapshot(bool hold) {
 // Brings the records up to date with the file; while a snapshot is held or a batch runs, only
 // the first time.
 void PerUserPropertyFile::Refresh() {
+  CompleteWrite();
   const bool once = holdSnapshot_ || inBatch_;
   if (once && snapshotChecked_ && cacheValid_) return;
   LoadIfChanged();  // no file: no records
@@ -296,7 +352,7 @@ bool PerUserPropertyFile::HasVolume(DWORD serial) {
   return cache_.Volumes.count(serial) != 0;
 }
 
-void PerUserPropertyFile::WriteReplacing(const std::string& text) {
+DWORD PerUserPropertyFile::WriteBytes(const std::string& text) const {
   const std::wstring folder = folder_.substr(0, folder_.size() - 1);  // without its last separator
   if (!CreateDirectoryW(LongPathForm(folder).c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -305,13 +361,18 @@ void PerUserPropertyFile::WriteReplacing(const std::string& text) {
       if (i == folder.size() || folder[i] == L'\\')
         CreateDirectoryW(LongPathForm(folder.substr(0, i)).c_str(), nullptr);
   }
-  const DWORD error = tk::ReplaceFileContents(LongPathForm(path_), text);
+  return tk::ReplaceFileContents(LongPathForm(path_), text);
+}
+
+void PerUserPropertyFile::WriteReplacing(const std::string& text) {
+  const DWORD error = WriteBytes(text);
   if (error != ERROR_SUCCESS)
     throw tk::RuntimeError(HresultOf(error), L"The property records cannot be written.");
 }
 
 void PerUserPropertyFile::UpdateValues(const FileKey& key,
                                        const std::function<void(PropertyValues&)>& change) {
+  CompleteWrite();
   if (inBatch_) {
     Refresh();
     const Record* r = cache_.Find(key);
@@ -373,6 +434,7 @@ void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& nam
 }
 
 void PerUserPropertyFile::BeginBatch() {
+  CompleteWrite();
   batchRecords_.clear();
   inBatch_ = true;
   snapshotChecked_ = false;  // the first look of the batch checks the file
@@ -387,29 +449,66 @@ void PerUserPropertyFile::EndBatch() {
 }
 
 void PerUserPropertyFile::CommitBatch() {
-  struct End {
-    PerUserPropertyFile& f;
-    ~End() { f.EndBatch(); }
-  } end{*this};
-  if (batchRecords_.empty()) return;
-  RecordsLock lock(path_);
-  // Over what is on disk now: another store or process may have written since the batch began
-  // (read again only then).
-  LoadIfChanged();
+  CompleteWrite();
+  const std::unique_ptr<CommitWrite> write = BeginWrite(false);
+  if (!write) return;
+  const DWORD error = TakeIn(*write);
+  if (error != ERROR_SUCCESS)
+    throw tk::RuntimeError(HresultOf(error), L"The property records cannot be written.");
+}
+
+void PerUserPropertyFile::StartCommit() {
+  CompleteWrite();
+  write_ = BeginWrite(true);
+}
+
+void PerUserPropertyFile::FinishCommit() {
+  CompleteWrite();
+  const DWORD error = unreportedError_;
+  unreportedError_ = ERROR_SUCCESS;
+  if (error != ERROR_SUCCESS)
+    throw tk::RuntimeError(HresultOf(error), L"The property records cannot be written.");
+}
+
+std::unique_ptr<PerUserPropertyFile::CommitWrite> PerUserPropertyFile::BeginWrite(bool onWorker) {
+  if (!inBatch_) return nullptr;
+  if (batchRecords_.empty()) {
+    EndBatch();
+    return nullptr;
+  }
   try {
-    WriteReplacing(Format(cache_));
+    auto write = std::make_unique<CommitWrite>(path_);
+    // Over what is on disk now: another store or process may have written since the batch
+    // began (read again only then).
+    LoadIfChanged();
+    if (onWorker && !worker_) worker_ = std::make_unique<WorkerThread>();
+    write->Start(*this, onWorker ? worker_.get() : nullptr);
+    return write;
   } catch (...) {
+    EndBatch();
     cacheValid_ = false;  // the batch is dropped: the next look reads the records on disk
     throw;
   }
-  // Written under the lock: the file is what the cache holds, and the next batch need not read it.
-  WIN32_FILE_ATTRIBUTE_DATA info{};
-  if (GetFileAttributesExW(LongPathForm(path_).c_str(), GetFileExInfoStandard, &info)) {
-    cachedTime_ = info.ftLastWriteTime;
-    cachedSize_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  } else {
-    cacheValid_ = false;
+}
+
+DWORD PerUserPropertyFile::TakeIn(CommitWrite& write) {
+  write.Wait();
+  EndBatch();
+  if (write.Error() != ERROR_SUCCESS) {
+    cacheValid_ = false;  // the batch is dropped: the next look reads the records on disk
+    return write.Error();
   }
+  // Written under the lock: the file is what the cache holds, and the next batch need not read it.
+  if (!write.Written(cachedTime_, cachedSize_)) cacheValid_ = false;
+  return ERROR_SUCCESS;
+}
+
+void PerUserPropertyFile::CompleteWrite() {
+  if (!write_) return;
+  // Taken off first: what is done below may look at the records.
+  const std::unique_ptr<CommitWrite> write = std::move(write_);
+  const DWORD error = TakeIn(*write);
+  if (error != ERROR_SUCCESS && unreportedError_ == ERROR_SUCCESS) unreportedError_ = error;
 }
 
 }  // namespace zenlo

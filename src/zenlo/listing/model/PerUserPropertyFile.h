@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace zenlo {
+
+class WorkerThread;
 
 struct FileKey {
   DWORD VolumeSerial = 0;
@@ -49,6 +52,9 @@ class PerUserPropertyFile {
  public:
   // `folder` holds the records file "properties"; it is made on the first write.
   explicit PerUserPropertyFile(std::wstring folder);
+  ~PerUserPropertyFile();
+  PerUserPropertyFile(const PerUserPropertyFile&) = delete;
+  PerUserPropertyFile& operator=(const PerUserPropertyFile&) = delete;
 
   const std::wstring& FilePath() const { return path_; }
   // The values recorded for a file (empty when none). Throws tk::RuntimeError when the
@@ -76,11 +82,18 @@ class PerUserPropertyFile {
   // ends the batch. Throws as Update does; the batch's changes are then dropped and the
   // records on disk are as they were.
   void CommitBatch();
+  // CommitBatch in two halves, for a caller with other work to do while the records are
+  // written: StartCommit formats them and has a worker thread write them, FinishCommit waits
+  // for that write and throws as CommitBatch does (StartCommit throws too when the records
+  // cannot be locked or read). Any other member waits for a write started so; its failure is
+  // still thrown by FinishCommit.
+  void StartCommit();
+  void FinishCommit();
   // Inside a batch: sets a file's named value (nothing: removes it), the name compared without
   // regard to case.
   void SetInBatch(const FileKey& key, const std::wstring& name,
                   const std::optional<std::wstring>& value);
-  bool InBatch() const { return inBatch_; }
+  bool InBatch() const { return inBatch_ && !write_; }
 
  private:
   struct Record {
@@ -100,6 +113,16 @@ class PerUserPropertyFile {
     Record* Find(const FileKey& key);
   };
 
+  class CommitWrite;
+
+  // A write of the batch's records begun under the records' lock (nothing when the batch
+  // changed nothing); throws when the records cannot be locked or read, the batch dropped.
+  std::unique_ptr<CommitWrite> BeginWrite(bool onWorker);
+  // Waits for the write, ends the batch and takes in what was written: the system's error.
+  unsigned long TakeIn(CommitWrite& write);
+  // Waits for a started write and takes it in; a failure is kept for FinishCommit.
+  void CompleteWrite();
+  unsigned long WriteBytes(const std::string& text) const;
   void UpdateValues(const FileKey& key, const std::function<void(PropertyValues&)>& change);
   void MarkInBatch(Record& record);
   void Replace(Loaded fresh);
@@ -121,6 +144,10 @@ class PerUserPropertyFile {
   bool inBatch_ = false;
   // The records the batch changed, by their place in the cache.
   std::vector<std::size_t> batchRecords_;
+  // The thread commits write on, kept from the first (declared first: it outlives the write).
+  std::unique_ptr<WorkerThread> worker_;
+  std::unique_ptr<CommitWrite> write_;  // a commit's write under way
+  unsigned long unreportedError_ = 0;    // a started write's failure, until FinishCommit
 };
 
 }  // namespace zenlo
