@@ -199,13 +199,15 @@ TEST(RealLists, AResizedWindowShowsWhatAWholeRepaintWouldShow) {
     const wchar_t* layout;
     int width, height;
   } steps[] = {{L"vertical", 1260, 860}, {L"vertical", 1200, 820}, {L"vertical", 1230, 700},
-               {L"horizontal", 1260, 900}, {L"horizontal", 1000, 860}};
+               {L"horizontal", 1260, 900}, {L"horizontal", 1000, 400},
+               {L"horizontal", 1000, 860}};
   for (const auto& step : steps) {
     SCOPED_TRACE(testing::Message() << step.layout << " " << step.width << "x" << step.height);
     master.SwitchLayout(step.layout);
     SetWindowPos(master.Handle(), nullptr, 0, 0, step.width, step.height,
                  SWP_NOMOVE | SWP_NOZORDER);
     ASSERT_TRUE(PaintedWithin(master.Handle(), 20000)) << "the resize never finished painting";
+    vtest::ExpectChildrenWhereArranged(master);
     HideCaret(nullptr);  // a blinking caret is no stale drawing
     int width = 0, height = 0;
     const std::vector<std::uint32_t> resized = ScreenPixels(master.Handle(), width, height);
