@@ -88,6 +88,10 @@ int ImageList::IndexOf(const std::wstring& key) const {
   return -1;
 }
 
+bool Toolbar::OnStandardMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return picture_ && picture_->OnMessage(msg, wParam, lParam, result);
+}
+
 bool Toolbar::Create(HWND parent) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
@@ -98,11 +102,18 @@ bool Toolbar::Create(HWND parent) {
     return false;
   SendMessageW(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(Handle(), TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+  picture_ = std::make_unique<ToolbarPicture>();
+  picture_->Attach(Handle(), StandardProcedure());
   return true;
 }
 
 void Toolbar::SetImageList(const ImageList& images) {
-  if (Handle()) SendMessageW(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Handle()));
+  if (!Handle()) return;
+  // The same list again changes nothing, and a bar told of a list draws all its buttons again.
+  if (SendMessageW(Handle(), TB_GETIMAGELIST, 0, 0) == reinterpret_cast<LRESULT>(images.Handle()))
+    return;
+  SendMessageW(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Handle()));
+  if (picture_) picture_->Forget();
 }
 
 void Toolbar::AddButton(const Button& button) {
@@ -135,8 +146,12 @@ void Toolbar::SetImage(const std::wstring& key, int image) {
   TBBUTTONINFOW info{};
   info.cbSize = sizeof info;
   info.dwMask = TBIF_IMAGE;
+  if (SendMessageW(Handle(), TB_GETBUTTONINFOW, kFirstCommand + i, reinterpret_cast<LPARAM>(&info)) >= 0 &&
+      info.iImage == image)
+    return;
   info.iImage = image;
   SendMessageW(Handle(), TB_SETBUTTONINFOW, kFirstCommand + i, reinterpret_cast<LPARAM>(&info));
+  if (picture_) picture_->Forget();
 }
 
 void Toolbar::SetVisible(const std::wstring& key, bool visible) {
@@ -149,7 +164,10 @@ void Toolbar::SetVisible(const std::wstring& key, bool visible) {
 
 void Toolbar::SetEnabled(const std::wstring& key, bool enabled) {
   const int i = IndexOf(key);
-  if (i >= 0 && Handle()) SendMessageW(Handle(), TB_ENABLEBUTTON, kFirstCommand + i, enabled);
+  if (i < 0 || !Handle()) return;
+  // Only a change is sent: the bar draws a button it is told about again.
+  const bool now = SendMessageW(Handle(), TB_ISBUTTONENABLED, kFirstCommand + i, 0) != 0;
+  if (now != enabled) SendMessageW(Handle(), TB_ENABLEBUTTON, kFirstCommand + i, enabled);
 }
 
 bool Toolbar::Value(const std::wstring& key) const {
@@ -160,7 +178,8 @@ bool Toolbar::Value(const std::wstring& key) const {
 
 void Toolbar::SetValue(const std::wstring& key, bool pressed) {
   const int i = IndexOf(key);
-  if (i >= 0 && Handle()) SendMessageW(Handle(), TB_CHECKBUTTON, kFirstCommand + i, pressed);
+  if (i < 0 || !Handle()) return;
+  if (Value(key) != pressed) SendMessageW(Handle(), TB_CHECKBUTTON, kFirstCommand + i, pressed);
 }
 
 std::wstring Toolbar::ToolTip(const std::wstring& key) const {

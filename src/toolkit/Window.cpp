@@ -116,6 +116,10 @@ LRESULT CALLBACK Window::StandardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   // Let go by its owner while another subclass still sits above: the class's own procedure.
   const WNDPROC next = self ? self->standardProc_
                             : reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+  if (self && self->hwnd_ == hwnd) {
+    LRESULT result = 0;
+    if (self->OnStandardMessage(msg, wParam, lParam, result)) return result;
+  }
   if (msg == WM_NCDESTROY && self) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (self->hwnd_ == hwnd) self->hwnd_ = nullptr;
@@ -205,7 +209,13 @@ void ChildPlacement::Move(HWND hwnd, int x, int y, int width, int height) {
     if (height == asked_.bottom - asked_.top && now.bottom - now.top == keptHeight)
       height = keptHeight;
   }
-  MoveWindow(hwnd, x, y, width, height, TRUE);
+  // A parent off the screen (hidden, or held from drawing while a layout pass moves it) is
+  // drawn whole, children and all, when it shows again: nothing is redrawn or copied now.
+  // Otherwise the exposed parts are erased when they are painted, not once per move.
+  const HWND parent = child ? GetParent(hwnd) : nullptr;
+  const UINT redraw = parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0;
+  SetWindowPos(hwnd, nullptr, x, y, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE | redraw);
   hwnd_ = child ? hwnd : nullptr;
   asked_ = asked;
   if (child) kept_ = RectInParent(hwnd);

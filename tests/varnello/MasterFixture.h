@@ -79,6 +79,16 @@ inline void ExpectChildrenWhereArranged(varnello::Master& m) {
     }
     EXPECT_EQ(IsWindowVisible(m.List(i)->Window()) != FALSE, p.MainListFits);
     EXPECT_EQ(IsWindowVisible(m.Chrome().NoRoom(i)) != FALSE, !p.MainListFits);
+    // A no-room label that shows stands where the arrangement says.
+    const std::pair<HWND, TwipRect> labels[] = {
+        {m.Chrome().NoRoom(i), c.TreeNoRoom},
+        {m.Chrome().NoRoom(static_cast<short>(i + 100)), c.ChildNoRoom}};
+    for (const auto& [w, r] : labels) {
+      if (!IsWindowVisible(w)) continue;
+      const RECT got = tk::RectInParent(w), expect = ToPixels(r, tx, ty);
+      EXPECT_TRUE(tk::SameRect(got, expect)) << "no-room label " << Describe(got) << " vs "
+                                             << Describe(expect);
+    }
     EXPECT_TRUE(IsWindowVisible(m.TitleBarWindow(i)));
   }
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "MasterFixture.h"
 #include "mainwindow/ZenloPaneList.h"
+#include "toolkit/Gdi.h"
 #include "toolkit/SettingRecords.h"
 #include "zenlo/ZenloFileControl.h"
 
@@ -109,6 +112,48 @@ void Pump() {
   }
 }
 
+// The main window's client area as it stands on the screen.
+std::vector<std::uint32_t> ScreenPixels(HWND main, int& width, int& height) {
+  RECT client{};
+  GetClientRect(main, &client);
+  width = client.right;
+  height = client.bottom;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(main);
+  tk::Bitmap copy(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  {
+    tk::MemoryDc dc(screen);
+    tk::SelectObjectScope select(dc.Get(), copy.Get());
+    BitBlt(dc.Get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+  }
+  ReleaseDC(main, screen);
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  return {p, p + static_cast<std::size_t>(width) * static_cast<std::size_t>(height)};
+}
+
+// Runs the queue until no shown window of `main` waits to be painted.
+bool PaintedWithin(HWND main, DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    Pump();
+    bool waiting = GetUpdateRect(main, nullptr, FALSE) != FALSE;
+    EnumChildWindows(
+        main,
+        [](HWND w, LPARAM found) -> BOOL {
+          if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE))
+            *reinterpret_cast<bool*>(found) = true;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&waiting));
+    if (!waiting) return true;
+    if (GetTickCount64() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
 // Every combo box shown in the main window still has room to drop its list: a layout that
 // gives one only its closed height leaves a list a few pixels tall.
 void ExpectCombosDropTheirLists(HWND main) {
@@ -185,6 +230,57 @@ TEST(RealLists, FivePanesResizedStandWhereTheArrangementSaysAndPaintAgain) {
         EXPECT_FALSE(GetUpdateRect(list, nullptr, FALSE)) << index;
       }
     }
+  }
+  master.RequestClose();
+  EXPECT_TRUE(master.Unloaded());
+}
+
+TEST(RealLists, AResizedWindowShowsWhatAWholeRepaintWouldShow) {
+  // A resize moves the windows without drawing and repaints once, only what it must: whatever
+  // changed size or place shows on the screen exactly as if every window painted afresh.
+  varnello::ZenloPaneListFactory factory(vtest::ExeFolder());
+  ASSERT_TRUE(factory.Loaded());
+  vtest::TempDir program;
+  vtest::Reporter reporter;
+  varnello::Master master(vtest::WithShippedSkins(program.Path()), factory);
+  master.Form_Load(reporter);
+  ASSERT_TRUE(reporter.Loaded);
+  master.Show();
+  for (short pane : {2, 3, 4}) master.ChangePanes(pane);
+  ASSERT_EQ(master.Options.ShownPaneCount, 5);
+  const struct {
+    const wchar_t* layout;
+    int width, height;
+  } steps[] = {{L"vertical", 1260, 860}, {L"vertical", 1200, 820}, {L"vertical", 1230, 700},
+               {L"horizontal", 1260, 900}, {L"horizontal", 1000, 400},
+               {L"horizontal", 1000, 860}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.layout << " " << step.width << "x" << step.height);
+    master.SwitchLayout(step.layout);
+    SetWindowPos(master.Handle(), nullptr, 0, 0, step.width, step.height,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(PaintedWithin(master.Handle(), 20000)) << "the resize never finished painting";
+    vtest::ExpectChildrenWhereArranged(master);
+    HideCaret(nullptr);  // a blinking caret is no stale drawing
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> resized = ScreenPixels(master.Handle(), width, height);
+    RedrawWindow(master.Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ASSERT_TRUE(PaintedWithin(master.Handle(), 20000)) << "the whole repaint never finished";
+    HideCaret(nullptr);
+    const std::vector<std::uint32_t> whole = ScreenPixels(master.Handle(), width, height);
+    ASSERT_EQ(resized.size(), whole.size());
+    long stale = 0;
+    RECT box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        if (resized[i] == whole[i]) continue;
+        ++stale;
+        box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+      }
+    EXPECT_EQ(stale, 0) << "pixels left stale within " << vtest::Describe(box);
   }
   master.RequestClose();
   EXPECT_TRUE(master.Unloaded());

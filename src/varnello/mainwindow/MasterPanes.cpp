@@ -103,8 +103,10 @@ void Master::ArrangePanes2() {
     PlaceWindow(titleBars_[g], c.TitleBar);
     PlaceWindow(chrome_.TitleButton(g), c.TitleButton);
     PlaceWindow(chrome_.CloseButton(g), c.CloseButton);
-    PlaceWindow(chrome_.NoRoom(g), c.TreeNoRoom);
-    PlaceWindow(chrome_.NoRoom(static_cast<short>(g + 100)), c.ChildNoRoom);
+    // A no-room label is moved only where it shows: each move is a trip to the window system.
+    if (!Panes[g].MainListFits) PlaceWindow(chrome_.NoRoom(g), c.TreeNoRoom);
+    if (!Panes[g].ChildListFits)
+      PlaceWindow(chrome_.NoRoom(static_cast<short>(g + 100)), c.ChildNoRoom);
     chrome_.PlaceHolder(g).Bounds = ToPixels(c.TreeOutline, tppX, tppY);
     chrome_.PlaceHolder(static_cast<short>(g + 100)).Bounds = ToPixels(c.ChildOutline, tppX, tppY);
     chrome_.Back(g).Bounds = ToPixels(c.Frame, tppX, tppY);

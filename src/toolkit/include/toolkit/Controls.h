@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "toolkit/ToolbarPicture.h"
 #include "toolkit/Window.h"
 
 namespace tk {
@@ -128,10 +130,14 @@ class Toolbar : public Window {
   bool OnNotify(LPARAM lParam, LRESULT& result);
   std::function<void(const std::wstring& key)> ButtonClick;
 
+ protected:
+  bool OnStandardMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
  private:
   int IndexOf(const std::wstring& key) const;
   std::vector<Button> buttons_;
   std::vector<std::wstring> tips_;
+  std::unique_ptr<ToolbarPicture> picture_;
 };
 
 }  // namespace tk

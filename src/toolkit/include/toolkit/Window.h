@@ -67,6 +67,10 @@ class Window {
   bool CreateStandard(const wchar_t* className, HWND parent, DWORD style, DWORD exStyle = 0,
                       const wchar_t* text = L"");
   virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // A standard control's messages reach this before the control's own procedure: true when
+  // answered here.
+  virtual bool OnStandardMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+  WNDPROC StandardProcedure() const { return standardProc_; }
 
  private:
   friend bool RegisterWindowClass();
