@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "commands/FileOperations.h"
 #include "toolkit/Error.h"
 #include "toolkit/PathText.h"
@@ -16,6 +18,7 @@ constexpr wchar_t kInUse[] = L"It is in use by another program.";
 constexpr wchar_t kNotWritable[] = L"The destination folder cannot be written to.";
 constexpr wchar_t kFull[] = L"The disk is full.";
 constexpr wchar_t kNoReason[] = L"The system gave no reason.";
+constexpr wchar_t kTargetInUse[] = L"The file it would replace is in use by another program.";
 
 struct Found {
   bool There = false;
@@ -111,7 +114,7 @@ std::wstring ReplacedProblem(const std::wstring& path) {
   const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
-    return L"The file it would replace is in use by another program.";
+    return kTargetInUse;
   // Tested by its mark, not by the open: an administrator's open passes it.
   if (attributes & FILE_ATTRIBUTE_READONLY) return L"The file it would replace is read-only.";
   return {};
@@ -211,8 +214,12 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (work_ == ShellWork::Move && !Look(note.Source).There && Look(note.Target).There)
     return L"Only part of it arrived, at " + note.Target;
   if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
-  if (work_ != ShellWork::Delete && note.TargetWasThere && !note.Folder)
-    if (std::wstring problem = ReplacedProblem(note.Target); !problem.empty()) return problem;
+  // The file it was to replace: held open it surely stopped the replace; its read-only mark only
+  // may have (a replace the user agreed to can clear it), so that is named after the folder's own.
+  const std::wstring inTheWay = work_ != ShellWork::Delete && note.TargetWasThere && !note.Folder
+                                    ? ReplacedProblem(note.Target)
+                                    : std::wstring();
+  if (inTheWay == kTargetInUse) return inTheWay;
   const std::wstring folder =
       work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);
   if (work_ != ShellWork::Delete && !Look(folder).There)
@@ -222,6 +229,7 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
     return work_ == ShellWork::Delete && problem == kNotWritable
                ? L"The folder it is in cannot be written to."
                : problem;
+  if (!inTheWay.empty()) return inTheWay;
   if (removing && work_ == ShellWork::Move)
     if (std::wstring problem = FolderProblem(GetFolderPath(note.Source), 0); !problem.empty())
       return L"The folder it is in cannot be written to.";
@@ -265,19 +273,18 @@ std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
     }
     judged.push_back({&note, Reason(note, shellResult)});
   }
-  std::vector<MissedItem> missed;
-  for (auto& [note, reason] : judged)
-    missed.push_back({note->Source, reason + RemoveCutShort(*note)});
   for (const Note* folder : folders) {
-    bool inside = false;
-    for (const auto& [note, reason] : judged)
-      if (note->Source.size() > folder->Source.size() &&
-          note->Source[folder->Source.size()] == L'\\' &&
-          tk::SameText(std::wstring_view(note->Source).substr(0, folder->Source.size()),
-                       folder->Source))
-        inside = true;
-    if (!inside) missed.push_back({folder->Source, Reason(*folder, shellResult)});
+    const size_t n = folder->Source.size();
+    const bool inside = std::any_of(judged.begin(), judged.end(), [&](const Judged& j) {
+      const std::wstring& path = j.Item->Source;
+      return path.size() > n && path[n] == L'\\' &&
+             tk::SameText(std::wstring_view(path).substr(0, n), folder->Source);
+    });
+    if (!inside) judged.push_back({folder, Reason(*folder, shellResult)});
   }
+  std::vector<MissedItem> missed;
+  for (const auto& [note, reason] : judged)
+    missed.push_back({note->Source, reason + RemoveCutShort(*note)});
   return missed;
 }
 

@@ -475,13 +475,11 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
     const ShellRun run = RunShellThrough(move ? FO_MOVE : FO_COPY, from, to, flags);
     if (run.Result != 0) shellResult = run.Result;
     // Judged by the disk: the shell may give a folder up and still call the move done.
-    std::vector<MissedItem> byItem;
+    std::unordered_map<std::wstring, std::wstring> byItem;  // case-blind path -> reason
     if (move && !(run.Asked && run.Aborted))
-      for (size_t i = 0; i < from.size(); ++i) {
-        std::vector<MissedItem> inside = MoveFolderItemByItem(from[i], to[i]);
-        byItem.insert(byItem.end(), std::make_move_iterator(inside.begin()),
-                      std::make_move_iterator(inside.end()));
-      }
+      for (size_t i = 0; i < from.size(); ++i)
+        for (MissedItem& inner : MoveFolderItemByItem(from[i], to[i]))
+          byItem[tk::SameTextKey(inner.Path)] = std::move(inner.Reason);
     for (MissedItem& m : check.Missed(run.Result)) {
       // Only a question the shell really put can have been answered no: the item is where it
       // was, and nothing is said about it.
@@ -489,8 +487,9 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
         continue;
       // Moved one by one, an item's reason was read as that move left the disk; by now its
       // cut-short copy, and with it the room it took, may be gone.
-      for (const MissedItem& inner : byItem)
-        if (tk::SameText(inner.Path, m.Path)) m.Reason = inner.Reason;
+      if (!byItem.empty())
+        if (const auto inner = byItem.find(tk::SameTextKey(m.Path)); inner != byItem.end())
+          m.Reason = inner->second;
       undone.push_back(std::move(m));
     }
   }
