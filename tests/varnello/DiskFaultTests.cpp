@@ -98,6 +98,56 @@ TEST_F(DiskFaultTest, AFullDriveLeavesNoPartOfAFileAndSaysSo) {
   }
 }
 
+// A folder whose files together do not fit, copied or moved onto the small drive: every file that
+// did not arrive whole is named as not there because the disk is full, also those beside the big
+// one (the room its cut-short copy took is freed when that copy is removed, but it was not there
+// when they were written). No part of a file is left, and the sources keep every byte.
+TEST_F(DiskFaultTest, EveryFileOfAFolderThatDidNotFitIsNamedAsNotFitting) {
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  ULARGE_INTEGER free{};
+  ASSERT_TRUE(GetDiskFreeSpaceExW(drive.c_str(), &free, nullptr, nullptr));
+  ASSERT_LT(free.QuadPart, 3u << 20) << "the small drive has room for the big file";
+  std::string huge(3u << 20, '\0'), mid(300u << 10, '\0');
+  for (size_t i = 0; i < huge.size(); ++i) huge[i] = static_cast<char>(i * 7 + i / 4096);
+  for (size_t i = 0; i < mid.size(); ++i) mid[i] = static_cast<char>(i * 13 + i / 512);
+  for (const wchar_t* operation : {L"copy", L"move"}) {
+    SCOPED_TRACE(Narrow(operation));
+    TempDir src, dest(drive);
+    CreateDirectoryW(src.File(L"F").c_str(), nullptr);
+    src.Write(L"F\\mid.bin", mid);
+    src.Write(L"F\\z.txt", "zzzz");
+    src.Write(L"F\\huge.bin", huge);
+    const Tree before = Snapshot(src.Path());
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(operation, {src.File(L"F")}, dest.Path());
+    const Tree there = Snapshot(dest.Path()), left = Snapshot(src.Path());
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    const std::wstring& said = boxes.Seen[0].Text;
+    for (const wchar_t* name : {L"F\\mid.bin", L"F\\z.txt", L"F\\huge.bin"}) {
+      SCOPED_TRACE(Narrow(name));
+      const std::string& bytes = before.at(name);
+      const bool arrived = there.count(name) != 0;
+      if (arrived) {
+        EXPECT_EQ(there.at(name), bytes) << "a part of the file is left under its name";
+      }
+      // A copy keeps its source; a move keeps what did not arrive.
+      if (operation == std::wstring(L"copy") || !arrived) {
+        EXPECT_EQ(left.count(name) ? left.at(name) : "", bytes);
+      }
+      const bool named = said.find(src.File(name) + L" - ") != std::wstring::npos;
+      EXPECT_NE(named, arrived) << Narrow(said);
+      if (named) {
+        EXPECT_NE(said.find(src.File(name) + L" - The disk is full."), std::wstring::npos)
+            << Narrow(said);
+      }
+    }
+    EXPECT_EQ(there.count(L"F\\huge.bin"), 0u);
+    EXPECT_EQ(said.find(L"gave no reason"), std::wstring::npos) << Narrow(said);
+    EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
 // A folder moved to another drive while a file inside it is held open: the shell gives up on the
 // whole folder and takes away what it made there. Nothing is lost, the other files arrive, and
 // every file that did not is named with a true reason: the held one as in use, none as a

@@ -177,6 +177,74 @@ TEST_F(FileFaultTest, AReplaceWhoseSourceIsHeldOpenKeepsTheOldFileAndSaysSo) {
     }
 }
 
+// Replace answered for a file another program holds open in the destination: both files keep their
+// bytes (a move keeps its source), the other replace goes through, and the item is named with what
+// is wrong with the file it would have replaced.
+TEST_F(FileFaultTest, AReplaceOfATargetHeldOpenKeepsBothFilesAndSaysWhy) {
+  for (const wchar_t* operation : {L"copy", L"move"}) {
+    SCOPED_TRACE(Narrow(operation));
+    TempDir src, dest;
+    src.Write(L"repl.bin", "new bytes");
+    src.Write(L"repl2.bin", "new two");
+    dest.Write(L"repl.bin", "old bytes");
+    dest.Write(L"repl2.bin", "old two");
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    {
+      HeldOpen held(dest.File(L"repl.bin"));
+      ASSERT_TRUE(held.Held());
+      Operate(operation, {src.File(L"repl.bin"), src.File(L"repl2.bin")}, dest.Path());
+    }
+    EXPECT_EQ(dialogs.Seen.size(), 1u);
+    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"repl.bin", "old bytes"}, {L"repl2.bin", "new two"}}));
+    const Tree left = Snapshot(src.Path());
+    EXPECT_EQ(left.count(L"repl.bin") ? left.at(L"repl.bin") : "", "new bytes");
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "the file that was not replaced is not reported";
+    const std::wstring& said = boxes.Seen[0].Text;
+    EXPECT_NE(said.find(src.File(L"repl.bin") +
+                        L" - The file it would replace is in use by another program."),
+              std::wstring::npos)
+        << Narrow(said);
+    EXPECT_EQ(said.find(L"repl2.bin"), std::wstring::npos) << Narrow(said);
+  }
+}
+
+// A replace the shell left undone (this shell replaces a read-only file when told to; another may
+// not) is named by what is wrong with the file in the way, as the disk shows it afterwards.
+TEST_F(FileFaultTest, AnUndoneReplaceIsNamedByTheFileInTheWay) {
+  struct Case {
+    const char* name;
+    bool held;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {"held open", true, L"The file it would replace is in use by another program."},
+      {"read-only", false, L"The file it would replace is read-only."},
+  };
+  for (const Case& c : cases)
+    for (const auto work : {varnello::ShellWork::Copy, varnello::ShellWork::Move}) {
+      SCOPED_TRACE(std::string(c.name) + (work == varnello::ShellWork::Copy ? ", copy" : ", move"));
+      TempDir src, dest;
+      src.Write(L"repl.bin", "new bytes");
+      dest.Write(L"repl.bin", "old bytes");
+      if (!c.held) {
+        ASSERT_TRUE(SetFileAttributesW(dest.File(L"repl.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+      }
+      const varnello::ArrivalCheck check(work, {src.File(L"repl.bin")}, {dest.File(L"repl.bin")});
+      std::vector<varnello::MissedItem> missed;
+      {
+        HeldOpen held(c.held ? dest.File(L"repl.bin") : std::wstring());
+        ASSERT_EQ(held.Held(), c.held);
+        missed = check.Missed(static_cast<int>(ERROR_CANCELLED));  // the shell did nothing
+      }
+      SetFileAttributesW(dest.File(L"repl.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+      ASSERT_EQ(missed.size(), 1u);
+      EXPECT_EQ(missed[0].Path, src.File(L"repl.bin"));
+      EXPECT_EQ(missed[0].Reason, c.reason);
+      EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"repl.bin", "old bytes"}}));
+    }
+}
+
 // Deleted for good, or duplicated, while a file is held open: the held file is named with its
 // reason; the rest goes.
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "commands/FileOperations.h"
 #include "toolkit/Error.h"
 #include "toolkit/PathText.h"
@@ -16,6 +18,7 @@ constexpr wchar_t kInUse[] = L"It is in use by another program.";
 constexpr wchar_t kNotWritable[] = L"The destination folder cannot be written to.";
 constexpr wchar_t kFull[] = L"The disk is full.";
 constexpr wchar_t kNoReason[] = L"The system gave no reason.";
+constexpr wchar_t kTargetInUse[] = L"The file it would replace is in use by another program.";
 
 struct Found {
   bool There = false;
@@ -99,6 +102,22 @@ std::wstring SourceProblem(const std::wstring& path, bool removing) {
     default:
       return tk::SystemErrorText(error);
   }
+}
+
+std::wstring ReplacedProblem(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(tk::LongPathForm(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  // Opened as a replace would: another program's handle that shares nothing stops it.
+  HANDLE h = CreateFileW(tk::LongPathForm(path).c_str(), GENERIC_WRITE | DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+    return kTargetInUse;
+  // Tested by its mark, not by the open: an administrator's open passes it.
+  if (attributes & FILE_ATTRIBUTE_READONLY) return L"The file it would replace is read-only.";
+  return {};
 }
 
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed) {
@@ -195,6 +214,12 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (work_ == ShellWork::Move && !Look(note.Source).There && Look(note.Target).There)
     return L"Only part of it arrived, at " + note.Target;
   if (std::wstring problem = SourceProblem(note.Source, removing); !problem.empty()) return problem;
+  // The file it was to replace: held open it surely stopped the replace; its read-only mark only
+  // may have (a replace the user agreed to can clear it), so that is named after the folder's own.
+  const std::wstring inTheWay = work_ != ShellWork::Delete && note.TargetWasThere && !note.Folder
+                                    ? ReplacedProblem(note.Target)
+                                    : std::wstring();
+  if (inTheWay == kTargetInUse) return inTheWay;
   const std::wstring folder =
       work_ == ShellWork::Delete ? GetFolderPath(note.Source) : GetFolderPath(note.Target);
   if (work_ != ShellWork::Delete && !Look(folder).There)
@@ -204,6 +229,7 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
     return work_ == ShellWork::Delete && problem == kNotWritable
                ? L"The folder it is in cannot be written to."
                : problem;
+  if (!inTheWay.empty()) return inTheWay;
   if (removing && work_ == ShellWork::Move)
     if (std::wstring problem = FolderProblem(GetFolderPath(note.Source), 0); !problem.empty())
       return L"The folder it is in cannot be written to.";
@@ -229,41 +255,47 @@ std::wstring ArrivalCheck::FolderGivenUp(const std::wstring& target) const {
 }
 
 std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
-  std::vector<MissedItem> missed;
-  std::vector<std::wstring> namedFolders;
+  // Every reason is read from the disk as the shell left it, before any cut-short copy is removed:
+  // the room one frees would otherwise pass the "is there room" test for the items judged after it.
+  struct Judged {
+    const Note* Item;
+    std::wstring Reason;
+  };
+  std::vector<Judged> judged;
+  std::vector<const Note*> folders;
   for (const Note& note : notes_) {
     if (Arrived(note)) continue;
     // A folder that did not go is named through the files in it that did not; a folder that holds
     // none of them is named itself.
     if (note.Folder && note.SourceWasThere) {
-      namedFolders.push_back(note.Source);
+      folders.push_back(&note);
       continue;
     }
-    std::wstring reason = Reason(note, shellResult);
-    const Found source = Look(note.Source);
-    if (work_ != ShellWork::Delete && !note.TargetWasThere && source.There) {
-      const Found target = Look(note.Target);
-      if (target.There && !target.Folder && target.Size != note.Size) {
-        // Cut short: what arrived must not pass for the file.
-        if (DeleteFileW(tk::LongPathForm(note.Target).c_str()))
-          reason += L" The incomplete copy was removed.";
-        else
-          reason += L" An incomplete copy is left at " + note.Target;
-      }
-    }
-    missed.push_back({note.Source, reason});
+    judged.push_back({&note, Reason(note, shellResult)});
   }
-  for (const auto& folder : namedFolders) {
-    bool inside = false;
-    for (const auto& m : missed)
-      if (m.Path.size() > folder.size() && m.Path[folder.size()] == L'\\' &&
-          tk::SameText(std::wstring_view(m.Path).substr(0, folder.size()), folder))
-        inside = true;
-    if (inside) continue;
-    for (const Note& note : notes_)
-      if (note.Source == folder) missed.push_back({folder, Reason(note, shellResult)});
+  for (const Note* folder : folders) {
+    const size_t n = folder->Source.size();
+    const bool inside = std::any_of(judged.begin(), judged.end(), [&](const Judged& j) {
+      const std::wstring& path = j.Item->Source;
+      return path.size() > n && path[n] == L'\\' &&
+             tk::SameText(std::wstring_view(path).substr(0, n), folder->Source);
+    });
+    if (!inside) judged.push_back({folder, Reason(*folder, shellResult)});
   }
+  std::vector<MissedItem> missed;
+  for (const auto& [note, reason] : judged)
+    missed.push_back({note->Source, reason + RemoveCutShort(*note)});
   return missed;
+}
+
+std::wstring ArrivalCheck::RemoveCutShort(const Note& note) const {
+  if (work_ == ShellWork::Delete || note.TargetWasThere || !Look(note.Source).There) return {};
+  const Found target = Look(note.Target);
+  if (!target.There || target.Folder || target.Size == note.Size) return {};
+  // Cut short: what arrived must not pass for the file.
+  if (DeleteFileW(tk::LongPathForm(note.Target).c_str()))
+    return L" The incomplete copy was removed.";
+  return L" An incomplete copy is left at " + note.Target;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,6 +44,8 @@ class ArrivalCheck {
   bool Arrived(const Note& note) const;
   std::wstring Reason(const Note& note, int shellResult) const;
   std::wstring FolderGivenUp(const std::wstring& target) const;
+  // Removes a copy of the note's file this call cut short; what the report adds about it.
+  std::wstring RemoveCutShort(const Note& note) const;
 
   ShellWork work_;
   std::vector<Note> notes_;
@@ -52,6 +54,8 @@ class ArrivalCheck {
 // Why a file or folder could not be read, moved or deleted, from the disk; empty when the disk
 // shows nothing wrong with it.
 std::wstring SourceProblem(const std::wstring& path, bool removing);
+// Why the file at `path` cannot be replaced; empty when nothing is wrong with it (or it is not there).
+std::wstring ReplacedProblem(const std::wstring& path);
 // Why nothing can be written into `folder` (`needed` bytes); empty when it can.
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
 

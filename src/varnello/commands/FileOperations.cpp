@@ -475,24 +475,33 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
     const ShellRun run = RunShellThrough(move ? FO_MOVE : FO_COPY, from, to, flags);
     if (run.Result != 0) shellResult = run.Result;
     // Judged by the disk: the shell may give a folder up and still call the move done.
+    std::unordered_map<std::wstring, std::wstring> byItem;  // case-blind path -> reason
     if (move && !(run.Asked && run.Aborted))
-      for (size_t i = 0; i < from.size(); ++i) MoveFolderItemByItem(from[i], to[i]);
+      for (size_t i = 0; i < from.size(); ++i)
+        for (MissedItem& inner : MoveFolderItemByItem(from[i], to[i]))
+          byItem[tk::SameTextKey(inner.Path)] = std::move(inner.Reason);
     for (MissedItem& m : check.Missed(run.Result)) {
       // Only a question the shell really put can have been answered no: the item is where it
       // was, and nothing is said about it.
       if (run.Asked && run.Aborted && Exists(m.Path) && SourceProblem(m.Path, move).empty())
         continue;
+      // Moved one by one, an item's reason was read as that move left the disk; by now its
+      // cut-short copy, and with it the room it took, may be gone.
+      if (!byItem.empty())
+        if (const auto inner = byItem.find(tk::SameTextKey(m.Path)); inner != byItem.end())
+          m.Reason = inner->second;
       undone.push_back(std::move(m));
     }
   }
   return undone;
 }
 
-void FileOperations::MoveFolderItemByItem(const std::wstring& source, const std::wstring& target) {
+std::vector<MissedItem> FileOperations::MoveFolderItemByItem(const std::wstring& source,
+                                                             const std::wstring& target) {
   // Moved to another drive, a folder holding one file the shell cannot take is given up as a whole:
   // the shell takes away what it made of it. Item by item, that file alone stays behind.
-  if (!IsFolder(source) || Exists(target)) return;
-  if (!CreateDirectoryW(tk::LongPathForm(target).c_str(), nullptr)) return;
+  if (!IsFolder(source) || Exists(target)) return {};
+  if (!CreateDirectoryW(tk::LongPathForm(target).c_str(), nullptr)) return {};
   std::vector<PlannedItem> inside;
   WIN32_FIND_DATAW d;
   HANDLE h = FindFirstFileExW(tk::LongPathForm(source + L"\\*").c_str(), FindExInfoBasic, &d,
@@ -506,10 +515,13 @@ void FileOperations::MoveFolderItemByItem(const std::wstring& source, const std:
     FindClose(h);
   }
   int result = 0;
-  if (!inside.empty()) RunTransfer(true, inside, result);  // judged by the caller's own check
+  // Judged again by the caller's own check; these reasons are what that check cannot read anymore.
+  std::vector<MissedItem> missed;
+  if (!inside.empty()) missed = RunTransfer(true, inside, result);
   // Emptied, the folder has gone; nothing arrived, nothing is left of it there.
   RemoveDirectoryW(tk::LongPathForm(source).c_str());
   RemoveDirectoryW(tk::LongPathForm(target).c_str());
+  return missed;
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,

@@ -125,7 +125,8 @@ class FileOperations {
   // with the shell's confirmation off; what did not arrive whole comes back with its reason.
   std::vector<MissedItem> RunTransfer(bool move, const std::vector<PlannedItem>& items,
                                       int& shellResult);
-  void MoveFolderItemByItem(const std::wstring& source, const std::wstring& target);
+  std::vector<MissedItem> MoveFolderItemByItem(const std::wstring& source,
+                                               const std::wstring& target);
   // Reports the items left out and those the shell did not do, each with its reason.
   void ReportShellFailure(const std::wstring& word, int shellResult,
                           const std::vector<MissedItem>& undone,
