@@ -5,7 +5,7 @@
 #include <new>
 
 #include "listing/model/PathText.h"
-#include "listing/model/WorkerThread.h"
+#include "listing/model/PooledWork.h"
 #include "toolkit/Error.h"
 #include "toolkit/SettingRecords.h"
 #include "toolkit/Text.h"
@@ -172,7 +172,7 @@ class PerUserPropertyFile::CommitWrite {
   CommitWrite& operator=(const CommitWrite&) = delete;
 
   // Formats the file's records and writes them, on the worker when one is given.
-  void Start(const PerUserPropertyFile& file, WorkerThread* worker) {
+  void Start(const PerUserPropertyFile& file, PooledWork* worker) {
     worker_ = worker;
     if (worker_ && worker_->Run([this, &file] { Run(file); })) return;
     worker_ = nullptr;  // no thread to be had: written here instead
@@ -209,7 +209,7 @@ class PerUserPropertyFile::CommitWrite {
   DWORD error_ = ERROR_SUCCESS;
   WIN32_FILE_ATTRIBUTE_DATA info_{};
   bool known_ = false;
-  WorkerThread* worker_ = nullptr;
+  PooledWork* worker_ = nullptr;
 };
 
 PerUserPropertyFile::PerUserPropertyFile(std::wstring folder) : folder_(std::move(folder)) {
@@ -481,7 +481,7 @@ std::unique_ptr<PerUserPropertyFile::CommitWrite> PerUserPropertyFile::BeginWrit
     // Over what is on disk now: another store or process may have written since the batch
     // began (read again only then).
     LoadIfChanged();
-    if (onWorker && !worker_) worker_ = std::make_unique<WorkerThread>();
+    if (onWorker && !worker_) worker_ = std::make_unique<PooledWork>();
     write->Start(*this, onWorker ? worker_.get() : nullptr);
     return write;
   } catch (...) {

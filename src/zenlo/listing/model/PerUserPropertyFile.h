@@ -14,7 +14,7 @@
 
 namespace zenlo {
 
-class WorkerThread;
+class PooledWork;
 
 struct FileKey {
   DWORD VolumeSerial = 0;
@@ -83,7 +83,7 @@ class PerUserPropertyFile {
   // records on disk are as they were.
   void CommitBatch();
   // CommitBatch in two halves, for a caller with other work to do while the records are
-  // written: StartCommit formats them and has a worker thread write them, FinishCommit waits
+  // written: StartCommit formats them and has a pooled thread write them, FinishCommit waits
   // for that write and throws as CommitBatch does (StartCommit throws too when the records
   // cannot be locked or read). Any other member waits for a write started so; its failure is
   // still thrown by FinishCommit.
@@ -144,8 +144,8 @@ class PerUserPropertyFile {
   bool inBatch_ = false;
   // The records the batch changed, by their place in the cache.
   std::vector<std::size_t> batchRecords_;
-  // The thread commits write on, kept from the first (declared first: it outlives the write).
-  std::unique_ptr<WorkerThread> worker_;
+  // Where commits write, kept from the first (declared first: it outlives the write).
+  std::unique_ptr<PooledWork> worker_;
   std::unique_ptr<CommitWrite> write_;  // a commit's write under way
   unsigned long unreportedError_ = 0;    // a started write's failure, until FinishCommit
 };
