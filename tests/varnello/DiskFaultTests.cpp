@@ -66,6 +66,34 @@ TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
   }
 }
 
+// Out of a folder that cannot give its items up, to a folder of the same drive and to another
+// drive: each item stays where it was and is named with that reason, and no copy of it is left in
+// the destination, where it would pass for moved.
+TEST_F(DiskFaultTest, AMoveOutOfAReadOnlyFolderLeavesEverythingWhereItWas) {
+  const std::wstring folder = Place("VARNELLO_READONLY_SOURCE");
+  ASSERT_FALSE(folder.empty()) << "VARNELLO_READONLY_SOURCE" << kHowToRun;
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  const Tree before = Snapshot(folder);
+  ASSERT_EQ(before, (Tree{{L"a.txt", "alpha"}, {L"F", "<dir>"}, {L"F\\b.txt", "beta"}}))
+      << "the read-only source is made by tests/e2e/disk-faults";
+  for (const std::wstring& base : {std::wstring(), drive}) {
+    SCOPED_TRACE(base.empty() ? "a folder of the same drive" : "another drive");
+    const TempDir dest = base.empty() ? TempDir() : TempDir(base);
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(L"move", {folder + L"\\a.txt", folder + L"\\F"}, dest.Path());
+    EXPECT_EQ(Snapshot(dest.Path()), Tree{});
+    EXPECT_EQ(Snapshot(folder), before);
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    const std::wstring& said = boxes.Seen[0].Text;
+    for (const wchar_t* item : {L"a.txt", L"F\\b.txt"})
+      EXPECT_NE(said.find(folder + L"\\" + item + L" - The folder it is in cannot be written to."),
+                std::wstring::npos)
+          << Narrow(said);
+    EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
 // A 3 MB file onto a drive of 2 MB: the part that fitted is not left under its name, the file is
 // named as not copied because the disk is full, the small file beside it arrives, and the source
 // keeps every byte.

@@ -284,18 +284,40 @@ std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
   }
   std::vector<MissedItem> missed;
   for (const auto& [note, reason] : judged)
-    missed.push_back({note->Source, reason + RemoveCutShort(*note)});
+    missed.push_back({note->Source, reason + RemoveLeftCopy(*note)});
+  if (work_ == ShellWork::Move) RemoveLeftFolders();
   return missed;
 }
 
-std::wstring ArrivalCheck::RemoveCutShort(const Note& note) const {
-  if (work_ == ShellWork::Delete || note.TargetWasThere || !Look(note.Source).There) return {};
+std::wstring ArrivalCheck::RemoveLeftCopy(const Note& note) const {
+  if (work_ == ShellWork::Delete || note.TargetWasThere) return {};
+  const Found source = Look(note.Source);
+  if (!source.There) return {};
   const Found target = Look(note.Target);
-  if (!target.There || target.Folder || target.Size == note.Size) return {};
+  if (!target.There || target.Folder) return {};
+  if (target.Size == note.Size) {
+    // A move that could not take its source away (a folder that cannot be written to, a file
+    // held open) leaves no second copy behind to pass for moved, while the source is as it was.
+    if (work_ != ShellWork::Move || source.Folder || source.Size != note.Size ||
+        source.Written != note.Written)
+      return {};
+    if (DeleteFileW(tk::LongPathForm(note.Target).c_str())) return {};
+    return L" A copy of it is left at " + note.Target;
+  }
   // Cut short: what arrived must not pass for the file.
   if (DeleteFileW(tk::LongPathForm(note.Target).c_str()))
     return L" The incomplete copy was removed.";
   return L" An incomplete copy is left at " + note.Target;
+}
+
+void ArrivalCheck::RemoveLeftFolders() const {
+  // Inner folders first: the notes list a folder before what is in it. A folder this move made
+  // while its source stayed is taken away again once nothing is in it; one that holds what did
+  // arrive stays.
+  for (auto it = notes_.rbegin(); it != notes_.rend(); ++it)
+    if (it->Folder && it->SourceWasThere && !it->TargetWasThere && Look(it->Source).There &&
+        Look(it->Target).Folder)
+      RemoveDirectoryW(tk::LongPathForm(it->Target).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

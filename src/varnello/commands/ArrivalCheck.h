@@ -5,7 +5,7 @@
 // full name. Before the call every file below each item is noted with its size and last-write time
 // (a copy keeps both); afterwards each one either arrived whole (or, for a delete, is gone) or is
 // named with the reason the disk gives. A copy cut short that this call made is removed, never left
-// as a good copy.
+// as a good copy, and so is a whole copy a move made of a source it could not take away.
 #include <windows.h>
 
 #include <string>
@@ -44,8 +44,11 @@ class ArrivalCheck {
   bool Arrived(const Note& note) const;
   std::wstring Reason(const Note& note, int shellResult) const;
   std::wstring FolderGivenUp(const std::wstring& target) const;
-  // Removes a copy of the note's file this call cut short; what the report adds about it.
-  std::wstring RemoveCutShort(const Note& note) const;
+  // Removes a copy of the note's file this call made that must not stand: cut short, or whole
+  // while a move left its source; what the report adds about it.
+  std::wstring RemoveLeftCopy(const Note& note) const;
+  // Removes the empty folders a move made for items that stayed where they were.
+  void RemoveLeftFolders() const;
 
   ShellWork work_;
   std::vector<Note> notes_;
