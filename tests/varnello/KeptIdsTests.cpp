@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ std::wstring NameOf(const std::wstring& path) { return path.substr(path.rfind(L'
 // What a folder's read finds of an item, as a listing holds it.
 ListedDetails Listed(const std::wstring& path) {
   WIN32_FIND_DATAW d{};
-  HANDLE h = FindFirstFileW(path.c_str(), &d);
+  // As given: a name's closing blank or dot stays.
+  HANDLE h = FindFirstFileW((L"\\\\?\\" + path).c_str(), &d);
   EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
   if (h != INVALID_HANDLE_VALUE) FindClose(h);
   const auto time = [](FILETIME t) {
@@ -275,3 +277,108 @@ TEST_F(KeptIdsTest, AListingsFolderIsBoundAheadOnceItIsRead) {
   EXPECT_TRUE(Kept().FindFolder(folder, bound));
   EXPECT_TRUE(bound);
 }
+
+namespace {
+
+// A click straight after marking hundreds of items makes their ids in one pass, the marks
+// walked beside the parse: byte for byte the ids the menu makes one by one from the same data,
+// for names the shell might treat apart (beyond plain letters, blanks and dots at their ends,
+// long ones), in the list's order with the item clicked first. A marked item the pass cannot
+// take leaves nothing to take, wherever it stands among the marks.
+TEST_F(KeptIdsTest, AClickStraightAfterMarkingMakesEveryIdAsTheMenuWould) {
+  const std::wstring unicode = L"Caf\u00e9 \u65e5\u672c\u8a9e.txt";
+  std::vector<std::wstring> odd = {
+      unicode,
+      L"\U0001F600 and \u0416.txt",
+      L" leading blank.txt",
+      L"a..b...dots",
+      L".starts with a dot",
+      L"no extension",
+      L"semi;colon & percent%20 #1.txt",
+      std::wstring(200, L'l') + L".long",
+      L"\u00c5ngstr\u00f6m " + std::wstring(100, L'\u00e9'),
+  };
+  // Blanks and dots at a name's end stay only when the name is given as it is.
+  const std::vector<std::wstring> asGiven = {L"ends with a dot.", L"ends with a blank "};
+  for (const auto& n : odd) {
+    files.Write(n, "x");
+    ASSERT_TRUE(files.Exists(n)) << "could not make the file " << testing::PrintToString(n);
+  }
+  for (const auto& n : asGiven) {
+    const HANDLE h = CreateFileW((L"\\\\?\\" + files.File(n)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << "could not make the file " << testing::PrintToString(n);
+    CloseHandle(h);
+    odd.push_back(n);
+  }
+  // Enough plain items around them that the walk runs beside the parse for many batches.
+  std::vector<std::wstring> marks;
+  for (int i = 0; i < 900; ++i) {
+    const std::wstring n = L"item " + std::to_wstring(i) + L" \u00fc.dat";
+    files.Write(n, std::string(static_cast<size_t>(i % 7), 'y'));
+    marks.push_back(files.File(n));
+    if (i % 80 == 3 && !odd.empty()) {
+      marks.push_back(files.File(odd.back()));
+      odd.pop_back();
+    }
+  }
+  ASSERT_TRUE(odd.empty());
+  std::vector<std::optional<ListedDetails>> found;
+  for (const auto& p : marks) found.emplace_back(Listed(p));
+  vtest::RecordingList& list = lists[100];
+  list.KeepsMarksVersion = true;
+  auto& kept = const_cast<MarkedItemIds&>(Kept());
+  // The marks set anew, then a click on `clicked`.
+  const auto markAndTake = [&](const std::vector<std::wstring>& paths,
+                               const std::vector<std::optional<ListedDetails>>& details,
+                               const std::wstring& clicked, std::uint32_t& at) {
+    list.Marked = paths;
+    list.MarkedDetails = details;
+    ++list.MarksVersionNumber;
+    return kept.TakeMarked(100, *master->List(100), clicked, at);
+  };
+  for (const std::wstring& clicked :
+       {marks[0], marks.back(), marks[marks.size() / 2], files.File(unicode)}) {
+    SCOPED_TRACE(testing::PrintToString(NameOf(clicked)));
+    std::uint32_t at = 0;
+    const auto taken = markAndTake(marks, found, clicked, at);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->Made.size(), marks.size()) << "not made in the click's one pass";
+    ShellItems withTaken;
+    ASSERT_TRUE(withTaken.ResolveKept(nullptr, taken, at, clicked));
+    // The menu's own road, one item at a time from the same data.
+    std::vector<std::wstring> order = {clicked};
+    std::vector<std::optional<ListedDetails>> details = {std::nullopt};
+    for (size_t i = 0; i < marks.size(); ++i) {
+      if (marks[i] == clicked) continue;
+      order.push_back(marks[i]);
+      details.push_back(found[i]);
+    }
+    ShellItems oneByOne;
+    ASSERT_TRUE(oneByOne.Resolve(nullptr, order, &details, nullptr));
+    const std::vector<LPCITEMIDLIST> ids = withTaken.Ids(), expected = oneByOne.Ids();
+    ASSERT_EQ(ids.size(), expected.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+      ASSERT_EQ(Bytes(ids[i]), Bytes(expected[i])) << testing::PrintToString(NameOf(order[i]));
+  }
+  // What the pass cannot take, early among the marks or late: nothing is taken.
+  const std::wstring other = files.File(L"sub\\x.txt");
+  for (size_t where : {size_t{1}, size_t{70}, marks.size() - 1}) {
+    SCOPED_TRACE(where);
+    std::vector<std::wstring> withOther = marks;
+    std::vector<std::optional<ListedDetails>> withOtherDetails = found;
+    withOther.insert(withOther.begin() + static_cast<std::ptrdiff_t>(where), other);
+    withOtherDetails.insert(withOtherDetails.begin() + static_cast<std::ptrdiff_t>(where),
+                            Listed(other));
+    std::uint32_t at = 0;
+    EXPECT_EQ(markAndTake(withOther, withOtherDetails, marks[0], at), nullptr)
+        << "an item of another folder";
+    std::vector<std::optional<ListedDetails>> oneUnknown = found;
+    oneUnknown[where].reset();
+    EXPECT_EQ(markAndTake(marks, oneUnknown, marks[0], at), nullptr)
+        << "an item the list holds nothing of";
+  }
+  for (const auto& n : asGiven) DeleteFileW((L"\\\\?\\" + files.File(n)).c_str());
+}
+
+}  // namespace
