@@ -19,8 +19,8 @@ namespace {
 using vtest::BoxAnswers;
 using vtest::DialogAnswers;
 using vtest::MasterTest;
-using vtest::TempDir;
 using vtest::Narrow;
+using vtest::TempDir;
 
 std::string Contents(const std::wstring& file) {
   std::ifstream in(file.c_str(), std::ios::binary);

@@ -592,7 +592,12 @@ TEST_F(RightClickTest, AFoldersMenuOffersPasteUntilTheCutHasBeenMoved) {
     if (!ourPaste(menu)) GTEST_SKIP() << "this shell offers its own Paste";
     ASSERT_EQ(dialogs.Seen.size(), 1u);
   }
-  EXPECT_EQ(Named(L"sub\\*.txt"), (std::vector<std::wstring>{L"b.txt", L"c.txt"}));
+  const auto inSub = [this] {
+    std::vector<std::wstring> names = Named(L"sub\\*.txt");
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(inSub(), (std::vector<std::wstring>{L"b.txt", L"c.txt"}));
   {
     DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
     BoxAnswers boxes({BoxAnswers::Press(1)});
@@ -605,9 +610,7 @@ TEST_F(RightClickTest, AFoldersMenuOffersPasteUntilTheCutHasBeenMoved) {
         << Narrow(boxes.Seen[0].Text);
   }
   EXPECT_EQ(Named(L"*.txt"), std::vector<std::wstring>{});
-  std::vector<std::wstring> inSub = Named(L"sub\\*.txt");
-  std::sort(inSub.begin(), inSub.end());
-  EXPECT_EQ(inSub, (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
+  EXPECT_EQ(inSub(), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
   choose = nullptr;
   RightClick(files.File(L"sub"));
   EXPECT_FALSE(offered()) << "the cut has been moved";
