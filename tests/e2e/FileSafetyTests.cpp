@@ -1,6 +1,7 @@
 // Varnello.exe started for real and driven with real input: files cut or copied onto a name the
 // destination already holds are replaced, kept beside it or left alone as the user answers the
-// program's question (the bytes of both files checked each time); a folder holding names the
+// program's question (the bytes of both files checked each time), and a cut whose paste was
+// cancelled pastes again, naming a file deleted meanwhile; a folder holding names the
 // shell cannot take is copied but for those, which the box names with the reason; a Move Here
 // into the items' own folder leaves them as they were.
 #include <gtest/gtest.h>
@@ -231,6 +232,70 @@ TEST_F(FileSafetyProgram, CutAndCopyPastedOntoAnExistingNameAskAndDoWhatTheAnswe
     EXPECT_TRUE(run.WaitUntilIdle(e2e::kPatience));
     EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown";
   }
+}
+
+// Ctrl+A, Ctrl+X, one of the cut files deleted from outside, Ctrl+V onto a name the destination
+// holds and Cancel: nothing moves and the cut stays on the clipboard. The next Ctrl+V asks again;
+// answered Keep Both, the rest move and one box names the deleted file as gone.
+TEST_F(FileSafetyProgram, ACancelledPasteOfACutWithAFileGoneAsksAgainOnTheNextCtrlV) {
+  ASSERT_TRUE(WriteBytes(source + L"\\a.txt", "a"));
+  ASSERT_TRUE(WriteBytes(source + L"\\clash.txt", "new"));
+  ASSERT_TRUE(WriteBytes(source + L"\\gone.txt", "gone"));
+  ASSERT_TRUE(WriteBytes(target + L"\\clash.txt", "old"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::Places(run.DescribePanes(), 0, L"row").size() == 3; }, e2e::kPatience));
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(0));
+  e2e::RealKeyWith(VK_CONTROL, 'A');
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return e2e::PaneLines(run.DescribePanes(), 0, L"mark").size() == 3; }, e2e::kPatience));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+  e2e::EmptyTheClipboard();
+  e2e::RealKeyWith(VK_CONTROL, 'X');
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ClipboardFiles().size() == 3; }, e2e::kPatience))
+      << "Ctrl+X put " << e2e::ClipboardFiles().size() << " files on the clipboard";
+  const std::vector<std::wstring> cut = e2e::ClipboardFiles();
+  ASSERT_TRUE(DeleteFileW((source + L"\\gone.txt").c_str()));
+  const std::map<std::wstring, std::string> sourceLeft = {{L"a.txt", "a"}, {L"clash.txt", "new"}};
+
+  ASSERT_NO_FATAL_FAILURE(PressListingOf(1));
+  e2e::RealKeyWith(VK_CONTROL, 'V');
+  HWND question = DialogOf(run, L"Replace...", e2e::kPatience);
+  ASSERT_NE(question, nullptr) << "no question came";
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the question did not settle";
+  ASSERT_TRUE(e2e::ClickButtonOf(question, L"Ca&ncel", run));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return DialogOf(run, L"Replace...", 0) == nullptr; },
+                             e2e::kPatience));
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+  EXPECT_EQ(MessageBoxOf(run, 0), nullptr) << "a box was shown after Cancel";
+  EXPECT_EQ(e2e::ClipboardFiles(), cut) << "the cancelled cut left the clipboard";
+  EXPECT_EQ(Folder(source), sourceLeft);
+  EXPECT_EQ(Folder(target), (std::map<std::wstring, std::string>{{L"clash.txt", "old"}}));
+
+  e2e::RealKeyWith(VK_CONTROL, 'V');
+  question = DialogOf(run, L"Replace...", e2e::kPatience);
+  ASSERT_NE(question, nullptr) << "the second Ctrl+V asked nothing";
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience)) << "the question did not settle";
+  ASSERT_TRUE(e2e::ClickButtonOf(question, L"&Keep Both", run));
+  HWND box = MessageBoxOf(run, e2e::kPatience);
+  ASSERT_NE(box, nullptr) << "no box named the file that is gone";
+  const std::wstring said = e2e::TextOf(FindWindowExW(box, nullptr, L"Static", nullptr));
+  EXPECT_NE(said.find(source + L"\\gone.txt - It is no longer there."), std::wstring::npos)
+      << Narrow(said);
+  EXPECT_EQ(said.find(L"a.txt"), std::wstring::npos) << Narrow(said);
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return Folder(target) == std::map<std::wstring, std::string>{
+                                     {L"a.txt", "a"}, {L"clash.txt", "old"},
+                                     {L"clash (2).txt", "new"}};
+      },
+      e2e::kPatience))
+      << "the target holds " << Folder(target).size() << " files";
+  e2e::RealKey(VK_RETURN);  // the box's OK has the focus
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, e2e::kPatience));
+  EXPECT_TRUE(Folder(source).empty());
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ClipboardFiles().empty(); }, e2e::kPatience))
+      << "the moved cut is still on the clipboard";
 }
 
 // Ctrl+A, Ctrl+C in a folder holding names the shell cannot take beside ordinary files, Ctrl+V

@@ -9,12 +9,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "DialogAnswers.h"
+#include "FolderSnapshot.h"
 #include "MasterFixture.h"
 #include "commands/ClipboardCommands.h"
 
 namespace {
 
+using vtest::BoxAnswers;
+using vtest::DialogAnswers;
 using vtest::MasterTest;
+using vtest::Narrow;
 using vtest::TempDir;
 
 std::string Contents(const std::wstring& file) {
@@ -170,6 +175,71 @@ TEST_F(ClipboardTest, WhileTheClipboardHoldsOurCutItsPasteRefreshesTheCutsListTo
   EXPECT_EQ(refreshed, (std::vector<std::wstring>{L"100:RefreshList", L"101:RefreshList"}));
   EXPECT_EQ(Contents(dest.File(L"a.txt")), "alpha");
   EXPECT_FALSE(src.Exists(L"a.txt"));
+}
+
+// A cut whose paste is cancelled at the name question stays on the clipboard as it was, also
+// when one of its items was deleted elsewhere meanwhile: the next Ctrl+V asks again, and once
+// answered moves the rest and names the item that is gone.
+TEST_F(ClipboardTest, ACancelledPasteOfACutLeavesItOnTheClipboardForTheNextCtrlV) {
+  for (const bool oneVanished : {false, true}) {
+    SCOPED_TRACE(oneVanished ? "one item deleted elsewhere" : "all items there");
+    TempDir from, to;
+    from.Write(L"a.txt", "alpha");
+    from.Write(L"b.dat", "beta");
+    from.Write(L"gone.txt", "gone");
+    to.Write(L"b.dat", "old");
+    lists[100].Marked = {from.File(L"a.txt"), from.File(L"b.dat"), from.File(L"gone.txt")};
+    master->List_SetLockedIndex(100);
+    master->RunPaneVerb(2);
+    if (oneVanished) {
+      ASSERT_TRUE(DeleteFileW(from.File(L"gone.txt").c_str()));
+    }
+    lists[101].NewFolderPlace = to.Path() + L"\\";
+    const std::vector<std::wstring> cut = {from.File(L"a.txt"), from.File(L"b.dat"),
+                                           from.File(L"gone.txt")};
+    {
+      DialogAnswers dialogs({DialogAnswers::Click(L"cmdCancel")});
+      BoxAnswers boxes({});  // a cancel is the user's own answer: nothing to report
+      PasteIn101();
+      ASSERT_EQ(dialogs.Seen.size(), 1u);
+      EXPECT_EQ(dialogs.Seen[0].Name, L"CollisionQuestion");
+    }
+    DWORD effect = 0;
+    EXPECT_EQ(OtherProgram::Files(effect), cut);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(Contents(from.File(L"a.txt")), "alpha");
+    EXPECT_FALSE(to.Exists(L"a.txt"));
+    EXPECT_EQ(Contents(to.File(L"b.dat")), "old");
+
+    std::vector<std::wstring> refreshed;
+    {
+      DialogAnswers dialogs({DialogAnswers::Click(L"cmdKeepBoth")});
+      BoxAnswers boxes(oneVanished ? std::vector<BoxAnswers::Action>{BoxAnswers::Press(1)}
+                                   : std::vector<BoxAnswers::Action>{});
+      refreshed = PasteIn101();
+      ASSERT_EQ(dialogs.Seen.size(), 1u) << "the second Ctrl+V asks again";
+      EXPECT_EQ(dialogs.Seen[0].Name, L"CollisionQuestion");
+      ASSERT_EQ(boxes.Seen.size(), oneVanished ? 1u : 0u);
+      if (oneVanished) {
+        const std::wstring& report = boxes.Seen[0].Text;
+        EXPECT_NE(report.find(from.File(L"gone.txt") + L" - It is no longer there."),
+                  std::wstring::npos)
+            << Narrow(report);
+        EXPECT_EQ(report.find(L"a.txt"), std::wstring::npos) << Narrow(report);
+      }
+    }
+    std::sort(refreshed.begin(), refreshed.end());
+    EXPECT_EQ(refreshed, (std::vector<std::wstring>{L"100:RefreshList", L"101:RefreshList"}));
+    EXPECT_EQ(Contents(to.File(L"a.txt")), "alpha");
+    EXPECT_EQ(Contents(to.File(L"b.dat")), "old");
+    EXPECT_EQ(Contents(to.File(L"b (2).dat")), "beta");
+    EXPECT_EQ(Contents(to.File(L"gone.txt")), oneVanished ? "" : "gone");
+    EXPECT_FALSE(from.Exists(L"a.txt"));
+    EXPECT_FALSE(from.Exists(L"b.dat"));
+    // The move is done: the clipboard no longer offers it.
+    EXPECT_TRUE(OtherProgram::Files(effect).empty());
+    EXPECT_EQ(master->Clipboard().ShellClipSourcePane, -1);
+  }
 }
 
 TEST_F(ClipboardTest, AnotherProgramsFilesPasteAsCopyOrMoveAsItsDropEffectSays) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogAnswers.h"
 #include "MasterFixture.h"
 #include "commands/ContextMenu.h"
 #include "commands/ShellClipboard.h"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace varnello;
 using vtest::BoxAnswers;
+using vtest::DialogAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
 
@@ -561,6 +563,57 @@ TEST_F(RightClickTest, AFoldersMenuPastesFilesOnTheClipboardWhereTheShellOffersN
   ASSERT_TRUE(hasOurPaste() != shellPaste()) << "one Paste entry, ours or the shell's";
   if (!hasOurPaste()) GTEST_SKIP() << "this shell offers its own Paste";
   EXPECT_EQ(Named(L"sub\\a.txt"), std::vector<std::wstring>{L"a.txt"});
+}
+
+// A folder's menu offers Paste while a cut waits on the clipboard: still after its paste was
+// cancelled (one of its items deleted elsewhere meanwhile), no longer once it has been moved.
+TEST_F(RightClickTest, AFoldersMenuOffersPasteUntilTheCutHasBeenMoved) {
+  files.Write(L"gone.txt", "gone");
+  files.Write(L"sub\\b.txt", "old");
+  master->ClipboardCopy({files.File(L"a.txt"), files.File(L"b.txt"), files.File(L"gone.txt")},
+                        true);
+  ASSERT_TRUE(DeleteFileW(files.File(L"gone.txt").c_str()));
+  const auto ourPaste = [](const std::vector<Entry>& entries) -> UINT {
+    for (const Entry& e : entries)
+      if (e.Id == kIdPaste) return e.Id;
+    return 0;
+  };
+  const auto offered = [this] {
+    return std::any_of(menu.begin(), menu.end(), [](const Entry& e) {
+      return e.Id == kIdPaste || (IsShellId(e.Id) && e.Caption.find(L"Paste") != std::wstring::npos);
+    });
+  };
+  choose = ourPaste;
+  {
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdCancel")});
+    BoxAnswers boxes({});
+    RightClick(files.File(L"sub"));
+    ASSERT_TRUE(offered());
+    if (!ourPaste(menu)) GTEST_SKIP() << "this shell offers its own Paste";
+    ASSERT_EQ(dialogs.Seen.size(), 1u);
+  }
+  const auto inSub = [this] {
+    std::vector<std::wstring> names = Named(L"sub\\*.txt");
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(inSub(), (std::vector<std::wstring>{L"b.txt", L"c.txt"}));
+  {
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    RightClick(files.File(L"sub"));
+    EXPECT_TRUE(offered()) << "the cancelled cut is still there to paste";
+    ASSERT_EQ(dialogs.Seen.size(), 1u);
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_NE(boxes.Seen[0].Text.find(files.File(L"gone.txt") + L" - It is no longer there."),
+              std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
+  }
+  EXPECT_EQ(Named(L"*.txt"), std::vector<std::wstring>{});
+  EXPECT_EQ(inSub(), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
+  choose = nullptr;
+  RightClick(files.File(L"sub"));
+  EXPECT_FALSE(offered()) << "the cut has been moved";
 }
 
 // Esc: nothing runs, but the watches stopped around the menu run again and the forbidden marks

@@ -8,6 +8,14 @@
 
 namespace varnello {
 
+namespace {
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(tk::LongPathForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
 std::wstring PasteFolder(const std::wstring& place) {
   return IsDriveRoot(place) ? place : RemoveRightSlash(place);
 }
@@ -60,6 +68,10 @@ void ClipboardCommands::ClipboardPaste(const std::wstring& folder) {
                       ShellClipSourcePane >= 0;
   const short source = ourCut ? ShellClipSourcePane : short{-2};  // -2: outside our lists
   const std::wstring specs = tk::DoubleNulList(contents.Paths);
+  // An item gone before the paste (deleted elsewhere) was not moved by it: only what this paste
+  // took away counts, so a cancelled paste leaves the cut on the clipboard to be pasted again.
+  std::vector<bool> there;
+  for (const auto& p : contents.Paths) there.push_back(Exists(p));
   std::wstring word = contents.Cut ? L"move" : L"copy";
   std::wstring destFolder = folder;
   short dest = m_.Options.ClickedPane;
@@ -69,8 +81,8 @@ void ClipboardCommands::ClipboardPaste(const std::wstring& folder) {
   if (contents.Cut) {
     // Moved files are gone from where the clipboard names them: pasting again would fail.
     bool anyMoved = false;
-    for (const auto& p : contents.Paths)
-      anyMoved |= GetFileAttributesW(tk::LongPathForm(p).c_str()) == INVALID_FILE_ATTRIBUTES;
+    for (size_t i = 0; i < contents.Paths.size(); ++i)
+      anyMoved |= there[i] && !Exists(contents.Paths[i]);
     if (anyMoved) {
       clipboard.ClearIfHolding(contents);
       if (ourCut) ShellClipSourcePane = -1;
