@@ -1,8 +1,9 @@
-// Copies and moves onto a destination that cannot take them, on real file systems: a folder on a
-// read-only mount and a drive too small for a file. Run by tests/e2e/disk-faults as root, which
-// makes both and names them in VARNELLO_READONLY_DEST and VARNELLO_SMALL_DRIVE. What did not arrive
-// is named with its real reason, no part of a file passes for the file, and the sources keep every
-// byte.
+// Copies, moves and deletes to the recycle bin where the disk cannot do them, on real file
+// systems: folders on read-only mounts and a drive too small for a file. Run by
+// tests/e2e/disk-faults as root, which makes them and names them in VARNELLO_READONLY_DEST,
+// VARNELLO_READONLY_SOURCE and VARNELLO_SMALL_DRIVE (ctest gives the run a recycle bin of its own
+// in XDG_DATA_HOME). What did not arrive is named with its real reason, no part of a file passes
+// for the file, and the sources keep every byte.
 #include <gtest/gtest.h>
 #include <windows.h>
 
