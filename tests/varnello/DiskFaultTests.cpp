@@ -1,8 +1,9 @@
-// Copies and moves onto a destination that cannot take them, on real file systems: a folder on a
-// read-only mount and a drive too small for a file. Run by tests/e2e/disk-faults as root, which
-// makes both and names them in VARNELLO_READONLY_DEST and VARNELLO_SMALL_DRIVE. What did not arrive
-// is named with its real reason, no part of a file passes for the file, and the sources keep every
-// byte.
+// Copies, moves and deletes to the recycle bin where the disk cannot do them, on real file
+// systems: folders on read-only mounts and a drive too small for a file. Run by
+// tests/e2e/disk-faults as root, which makes them and names them in VARNELLO_READONLY_DEST,
+// VARNELLO_READONLY_SOURCE and VARNELLO_SMALL_DRIVE (ctest gives the run a recycle bin of its own
+// in XDG_DATA_HOME). What did not arrive is named with its real reason, no part of a file passes
+// for the file, and the sources keep every byte.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,9 +12,11 @@
 #include <iterator>
 #include <map>
 
+#include "DialogAnswers.h"
 #include "FolderSnapshot.h"
 #include "FileOperationFixture.h"
 #include "MasterFixture.h"
+#include "PrivateTrash.h"
 #include "toolkit/PathText.h"
 
 namespace {
@@ -92,6 +95,49 @@ TEST_F(DiskFaultTest, AMoveOutOfAReadOnlyFolderLeavesEverythingWhereItWas) {
           << Narrow(said);
     EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
   }
+}
+
+// Into the recycle bin out of a folder that cannot give its items up: the bin would copy each in
+// and then fail to take it away, leaving a copy that offers to restore a file never deleted. Those
+// items are named with that reason and nothing of them reaches the bin, while a file of a writable
+// folder deleted with them does.
+TEST_F(DiskFaultTest, ARecycleOutOfAReadOnlyFolderPutsNothingOfItInTheBin) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());
+  const std::wstring folder = Place("VARNELLO_READONLY_SOURCE");
+  ASSERT_FALSE(folder.empty()) << "VARNELLO_READONLY_SOURCE" << kHowToRun;
+  const Tree before = Snapshot(folder);
+  ASSERT_EQ(before, (Tree{{L"a.txt", "alpha"}, {L"F", "<dir>"}, {L"F\\b.txt", "beta"}}))
+      << "the read-only source is made by tests/e2e/disk-faults";
+  const std::wstring trash = vtest::TrashFolder();
+  const Tree binBefore = Snapshot(trash);
+  TempDir src;
+  src.Write(L"w.txt", "writable");
+  master->Options.ClickedPane = 100;
+  lists[100].Marked = {folder + L"\\a.txt", folder + L"\\F\\b.txt", src.File(L"w.txt")};
+  BoxAnswers boxes({BoxAnswers::Press(1)});
+  {
+    vtest::ShellAnswers yes(L"Confirm", IDYES);
+    master->DeleteItems(false);
+  }
+  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_FALSE(src.Exists(L"w.txt"));
+  // What the bin gained: the writable file alone.
+  Tree gained;
+  for (const auto& [rel, bytes] : Snapshot(trash))
+    if (!binBefore.count(rel)) gained[rel] = bytes;
+  std::vector<std::string> files;
+  for (const auto& [rel, bytes] : gained)
+    if (rel.rfind(L"files\\", 0) == 0) files.push_back(bytes);
+  EXPECT_EQ(files, std::vector<std::string>{"writable"}) << "the bin gained " << gained.size()
+                                                         << " entries";
+  ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+  const std::wstring& said = boxes.Seen[0].Text;
+  for (const wchar_t* item : {L"a.txt", L"F\\b.txt"})
+    EXPECT_NE(said.find(folder + L"\\" + item + L" - The folder it is in cannot be written to."),
+              std::wstring::npos)
+        << Narrow(said);
+  EXPECT_EQ(said.find(L"w.txt"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(said.find(L"recycle bin"), std::wstring::npos) << Narrow(said);
 }
 
 // A 3 MB file onto a drive of 2 MB: the part that fitted is not left under its name, the file is

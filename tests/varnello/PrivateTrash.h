@@ -81,4 +81,15 @@ inline testing::AssertionResult TrashIsPrivate() {
                                      << how;
 }
 
+// The trash in XDG_DATA_HOME as a Windows path: "files" holds what the bin took, "info" where each
+// came from. Empty when XDG_DATA_HOME is not set.
+inline std::wstring TrashFolder() {
+  using namespace private_trash;
+  const std::wstring home = Variable(L"XDG_DATA_HOME");
+  if (home.empty()) return {};
+  std::wstring where = home.front() == L'/' ? DosForm(home) : home;
+  if (!where.empty() && where.back() != L'\\') where += L'\\';
+  return where + L"Trash";
+}
+
 }  // namespace vtest

@@ -16,6 +16,7 @@ namespace {
 constexpr wchar_t kGone[] = L"It is no longer there.";
 constexpr wchar_t kInUse[] = L"It is in use by another program.";
 constexpr wchar_t kNotWritable[] = L"The destination folder cannot be written to.";
+constexpr wchar_t kItsFolderNotWritable[] = L"The folder it is in cannot be written to.";
 constexpr wchar_t kFull[] = L"The disk is full.";
 constexpr wchar_t kNoReason[] = L"The system gave no reason.";
 constexpr wchar_t kTargetInUse[] = L"The file it would replace is in use by another program.";
@@ -150,6 +151,15 @@ std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed) {
   return {};
 }
 
+std::wstring RemovalCheck::Problem(const std::wstring& item) {
+  const std::wstring folder = GetFolderPath(RemoveRightSlash(item));
+  if (folder.empty()) return {};
+  auto [at, fresh] = writable_.try_emplace(tk::SameTextKey(folder), true);
+  // A full disk still lets a file go; a folder that is gone leaves the item to be named gone.
+  if (fresh) at->second = FolderProblem(folder, 0) != kNotWritable;
+  return at->second ? std::wstring() : kItsFolderNotWritable;
+}
+
 ArrivalCheck::ArrivalCheck(ShellWork work, const std::vector<std::wstring>& sources,
                            const std::vector<std::wstring>& targets)
     : work_(work) {
@@ -227,12 +237,12 @@ std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (std::wstring problem = FolderProblem(folder, work_ == ShellWork::Delete ? 0 : note.Size);
       !problem.empty())
     return work_ == ShellWork::Delete && problem == kNotWritable
-               ? L"The folder it is in cannot be written to."
+               ? kItsFolderNotWritable
                : problem;
   if (!inTheWay.empty()) return inTheWay;
   if (removing && work_ == ShellWork::Move)
     if (std::wstring problem = FolderProblem(GetFolderPath(note.Source), 0); !problem.empty())
-      return L"The folder it is in cannot be written to.";
+      return kItsFolderNotWritable;
   return MeansCancelled(shellResult) ? kNoReason : ShellResultText(shellResult);
 }
 

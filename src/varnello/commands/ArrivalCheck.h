@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace varnello {
@@ -61,6 +62,16 @@ std::wstring SourceProblem(const std::wstring& path, bool removing);
 std::wstring ReplacedProblem(const std::wstring& path);
 // Why nothing can be written into `folder` (`needed` bytes); empty when it can.
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
+
+// Why an item cannot be taken away from its folder, read before the shell is given it: the folder
+// cannot be written to. Empty when nothing shows. Each folder is tried once.
+class RemovalCheck {
+ public:
+  std::wstring Problem(const std::wstring& item);
+
+ private:
+  std::unordered_map<std::wstring, bool> writable_;  // by folder, blind to case
+};
 
 // Whether the shell put a question (one with a No button, never a progress window) to the user
 // while this lived on the current thread: only then can an aborted operation be the user's own

@@ -368,10 +368,8 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   } else if (code == FO_DELETE) {
     WORD flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;  // failures are reported here, once
     if (m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
-    const ArrivalCheck check(ShellWork::Delete, sources);
-    const ShellRun run = RunShellThrough(code, sources, {}, flags);
-    if (const std::vector<MissedItem> missed = check.Missed(run.Result); !missed.empty())
-      ReportShellFailure(operation, run.Result, missed);
+    if (const DeleteRun run = RunDelete(sources, flags); !run.Missed.empty())
+      ReportShellFailure(operation, run.Run.Result, run.Missed);
   }
 
   PaneList* dest = nullptr;
@@ -655,22 +653,37 @@ void FileOperations::DeleteItems(bool Permanent) {
     if (m_.currOperation != L"delete") return;
     flags = FOF_NOCONFIRMATION | FOF_NOERRORUI;
   }
-  const ArrivalCheck check(ShellWork::Delete, sources);
-  const ShellRun run = RunShellThrough(FO_DELETE, sources, {}, flags);
+  const DeleteRun run = RunDelete(sources, flags);
   // A "no" to the shell's own question is the user's answer, not a failure; the shell's
   // "aborted" alone is no answer.
-  const bool declined = !Permanent && run.Asked && run.Aborted &&
-                        std::all_of(sources.begin(), sources.end(),
+  const bool declined = !Permanent && run.Run.Asked && run.Run.Aborted &&
+                        std::all_of(run.Handed.begin(), run.Handed.end(),
                                     [](const auto& s) { return Exists(s); });
-  if (!declined)
-    if (const std::vector<MissedItem> missed = check.Missed(run.Result); !missed.empty())
-      ReportShellFailure(L"delete", run.Result, missed);
+  if (!declined && !run.Missed.empty()) ReportShellFailure(L"delete", run.Run.Result, run.Missed);
   if (clicked >= 100) {
     list->RefreshList();
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
     m_.MoveFocusUpOneFolder(clicked);
   }
   m_.FolderLevelsChanged(levels);
+}
+
+FileOperations::DeleteRun FileOperations::RunDelete(const std::vector<std::wstring>& sources,
+                                                    WORD flags) {
+  DeleteRun run;
+  RemovalCheck removal;
+  for (const auto& s : sources) {
+    std::wstring problem = (flags & FOF_ALLOWUNDO) ? removal.Problem(s) : std::wstring();
+    if (problem.empty())
+      run.Handed.push_back(s);
+    else
+      run.Missed.push_back({RemoveRightSlash(s), std::move(problem)});
+  }
+  if (run.Handed.empty()) return run;
+  const ArrivalCheck check(ShellWork::Delete, run.Handed);
+  run.Run = RunShellThrough(FO_DELETE, run.Handed, {}, flags);
+  for (MissedItem& m : check.Missed(run.Run.Result)) run.Missed.push_back(std::move(m));
+  return run;
 }
 
 void FileOperations::RequestDelete(bool Permanent) {

@@ -105,7 +105,16 @@ class FileOperations {
     bool Refused = false;  // nothing was tried
     bool Asked = false;    // the shell put a question to the user
   };
+  struct DeleteRun {
+    ShellRun Run;
+    std::vector<std::wstring> Handed;  // given to the shell
+    std::vector<MissedItem> Missed;    // kept back, then what the shell left
+  };
   void RunPaste(const PendingPaste& paste);
+  // The shell's delete. Into the recycle bin an item whose folder cannot be written to is kept
+  // back and named: the bin copies an item in before it takes it away, and would be left holding
+  // a copy of a file that was never deleted.
+  DeleteRun RunDelete(const std::vector<std::wstring>& sources, WORD flags);
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
                     const std::vector<std::wstring>& targets, WORD flags);
   // The same, and when the shell stopped at one item's fault, the items it never reached are
