@@ -414,6 +414,30 @@ void PerUserPropertyFile::MarkInBatch(Record& record) {
 void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& name,
                                      const std::optional<std::wstring>& value) {
   Refresh();
+  SetRead(key, name, value);
+}
+
+void PerUserPropertyFile::SetInBatch(std::span<const FileKey> keys, const std::wstring& name,
+                                     const std::optional<std::wstring>& value,
+                                     std::span<std::uint8_t> failed) {
+  // Nothing between two of them changes the records: they are brought up to date once, and
+  // again for the next key only where that failed.
+  bool read = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    try {
+      if (!read) Refresh();
+      read = true;
+      SetRead(keys[i], name, value);
+      failed[i] = 0;
+    } catch (...) {
+      failed[i] = 1;
+    }
+  }
+}
+
+// SetInBatch on the records as they are.
+void PerUserPropertyFile::SetRead(const FileKey& key, const std::wstring& name,
+                                  const std::optional<std::wstring>& value) {
   Record* record = cache_.Find(key);
   if (!record) {
     if (!value) return;
