@@ -171,8 +171,16 @@ class PerUserPropertyFile::CommitWrite {
   CommitWrite(const CommitWrite&) = delete;
   CommitWrite& operator=(const CommitWrite&) = delete;
 
-  // Formats the file's records and writes them, on the worker when one is given.
+  // Formats the file's records here, on the thread that has just changed them (on the worker,
+  // beside the listing's drawing, it took longer), and writes them, on the worker when one is
+  // given.
   void Start(const PerUserPropertyFile& file, PooledWork* worker) {
+    try {
+      text_ = file.Format(file.cache_);
+    } catch (const std::bad_alloc&) {
+      error_ = ERROR_NOT_ENOUGH_MEMORY;
+      return;
+    }
     worker_ = worker;
     if (worker_ && worker_->Run([this, &file] { Run(file); })) return;
     worker_ = nullptr;  // no thread to be had: written here instead
@@ -194,7 +202,7 @@ class PerUserPropertyFile::CommitWrite {
  private:
   void Run(const PerUserPropertyFile& file) {
     try {
-      error_ = file.WriteBytes(file.Format(file.cache_));
+      error_ = file.WriteBytes(text_);
     } catch (const std::bad_alloc&) {
       error_ = ERROR_NOT_ENOUGH_MEMORY;
     } catch (...) {
@@ -206,6 +214,7 @@ class PerUserPropertyFile::CommitWrite {
   }
 
   RecordsLock lock_;
+  std::string text_;
   DWORD error_ = ERROR_SUCCESS;
   WIN32_FILE_ATTRIBUTE_DATA info_{};
   bool known_ = false;
