@@ -18,6 +18,7 @@
 #include "support/ListingLookup.h"
 #include "support/TempFolder.h"
 #include "toolkit/Error.h"
+#include "toolkit/Text.h"
 #include "zenlo/ZenloFileControl.h"
 
 namespace {
@@ -264,6 +265,89 @@ TEST_F(StoreFixture, BatchesWriteUnderEachFilesOwnIdAfterTheFolderChanged) {
     upper.replace(upper.size() - 5, 5, L"A.TXT");
     batch({{upper, std::nullopt}});
     EXPECT_FALSE(MakeFilePropertyStore(records.Path())->Open(a)->UserProperty(kColor));
+  }
+}
+
+// Many files handed to the store in one call come out as one call per file would leave them,
+// file by file: the same outcome, the same value stored. The files go back and forth between
+// two folders holding the same name, and between the records and the other roads (a file that
+// is gone, one whose size a compound document could have, a real document).
+TEST_F(StoreFixture, ManyFilesInOneCallEndAsOneCallPerFileLeavesThem) {
+  for (const wchar_t* name : {L"one\\a.txt", L"one\\c.txt", L"one\\Mixed.txt",
+                              L"one\\sized.txt", L"one\\never.txt", L"two\\c.txt",
+                              L"two\\d.txt"})
+    files.File(name, 3);
+  const std::wstring doc = MakeCompoundDocument(files.Path() + L"one\\real.doc", L"");
+  WIN32_FILE_ATTRIBUTE_DATA docInfo{};
+  ASSERT_TRUE(GetFileAttributesExW(doc.c_str(), GetFileExInfoStandard, &docInfo));
+  const std::uint64_t docSize = docInfo.nFileSizeLow;
+  const ListedWrite docOutcome =
+      DocumentsKeepUserProperties() ? ListedWrite::Written : ListedWrite::Waits;
+  struct File {
+    const wchar_t* relative;  // as the listing names it
+    std::uint64_t size;
+    ListedWrite outcome;
+  };
+  struct Batch {
+    std::optional<std::wstring> value;
+    std::vector<File> files;
+  } batches[] = {
+      {L"red",
+       {{L"one\\a.txt", 3, ListedWrite::Waits},
+        {L"one\\c.txt", 3, ListedWrite::Waits},
+        {L"two\\c.txt", 3, ListedWrite::Waits},
+        {L"one\\MIXED.TXT", 3, ListedWrite::Waits},
+        {L"one\\gone.txt", 3, ListedWrite::Failed},
+        {L"one\\sized.txt", 1536, ListedWrite::Waits},
+        {L"one\\real.doc", docSize, docOutcome},
+        {L"two\\d.txt", 3, ListedWrite::Waits}}},
+      {std::nullopt,
+       {{L"two\\d.txt", 3, ListedWrite::Waits},
+        {L"one\\never.txt", 3, ListedWrite::Waits},
+        {L"one\\real.doc", docSize, docOutcome},
+        {L"one\\a.txt", 3, ListedWrite::Waits}}},
+  };
+  TempFolder apartRecords;  // the records of one call per file
+  auto together = NewStore();
+  auto apart = MakeFilePropertyStore(apartRecords.Path());
+  for (const Batch& batch : batches) {
+    SCOPED_TRACE(batch.value ? "set" : "removed");
+    std::vector<std::wstring> paths;
+    std::vector<ListedFile> listed;
+    for (const File& f : batch.files) paths.push_back(files.Path() + f.relative);
+    for (std::size_t i = 0; i < paths.size(); ++i) listed.push_back({paths[i], batch.files[i].size});
+    std::vector<ListedWrite> outcomes(listed.size(), ListedWrite::Written);
+    ASSERT_TRUE(together->BeginBatch());
+    together->SetListedUserProperties(listed, kColor, batch.value, outcomes);
+    together->CommitBatch();
+    ASSERT_TRUE(apart->BeginBatch());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(tk::ToUtf8(batch.files[i].relative));
+      EXPECT_EQ(outcomes[i], batch.files[i].outcome);
+      ListedWrite one = ListedWrite::Failed;
+      try {
+        one = apart->SetListedUserProperty(paths[i], listed[i].Size, kColor, batch.value)
+                  ? ListedWrite::Waits
+                  : ListedWrite::Written;
+      } catch (const tk::RuntimeError&) {
+      }
+      EXPECT_EQ(outcomes[i], one);
+    }
+    apart->CommitBatch();
+  }
+  const struct {
+    const wchar_t* relative;
+    std::optional<std::wstring> value;
+  } after[] = {{L"one\\a.txt", std::nullopt}, {L"one\\c.txt", L"red"},
+               {L"one\\Mixed.txt", L"red"},    {L"one\\sized.txt", L"red"},
+               {L"one\\never.txt", std::nullopt}, {L"one\\real.doc", std::nullopt},
+               {L"two\\c.txt", L"red"},        {L"two\\d.txt", std::nullopt}};
+  for (const auto& f : after) {
+    SCOPED_TRACE(tk::ToUtf8(f.relative));
+    const std::wstring path = files.Path() + f.relative;
+    EXPECT_EQ(NewStore()->Open(path)->UserProperty(kColor), f.value);
+    EXPECT_EQ(MakeFilePropertyStore(apartRecords.Path())->Open(path)->UserProperty(kColor),
+              f.value);
   }
 }
 

@@ -27,22 +27,42 @@ constexpr wchar_t kColorProperty[] = L"VarnelloColor";
 // The status line counts a long batch at most this often.
 constexpr DWORD kProgressEveryMs = 100;
 
+// How many files go to the store in one call: as many as it was seen to do in a few
+// milliseconds. A store that opens every file (its properties kept with it) may take long per
+// file, and the window still answers between calls; the per-user records do thousands.
+class StoreChunk {
+ public:
+  StoreChunk() { QueryPerformanceFrequency(&frequency_); }
+  std::size_t Size() const { return size_; }
+  void Begin() { QueryPerformanceCounter(&began_); }
+  void End(std::size_t files) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const double seconds = static_cast<double>(now.QuadPart - began_.QuadPart) /
+                           static_cast<double>(frequency_.QuadPart);
+    const double fits = files * kBudgetSeconds / std::max(seconds, 1e-7);
+    size_ = static_cast<std::size_t>(std::clamp(fits, 1.0, static_cast<double>(size_ * 8)));
+    size_ = std::min(size_, kMost);
+  }
+
+ private:
+  static constexpr double kBudgetSeconds = 0.004;
+  static constexpr std::size_t kMost = 4096;
+  LARGE_INTEGER frequency_{}, began_{};
+  std::size_t size_ = 8;
+};
+
 // The marked files of a batch in list order: where each was when the batch began. Their paths
-// are taken, all in one block, before the first yield that may run other code (a read or a
-// sort may move the items then), to find each again; a batch that never yields leaves them.
+// and sizes are taken, all in one block, before the first yield that may run other code (a read
+// or a sort may move the items then), to find each again; a batch that never yields leaves them.
 class ColorTargets {
  public:
-  void Reserve(std::size_t n) {
-    at_.reserve(n);
-    sizes_.reserve(n);
-  }
-  void Add(std::int32_t index, const TypeListItem& item) {
-    at_.push_back(index);
-    sizes_.push_back(item.Size());
-  }
+  void Reserve(std::size_t n) { at_.reserve(n); }
+  void Add(std::int32_t index) { at_.push_back(index); }
   std::size_t size() const { return at_.size(); }
   bool empty() const { return at_.empty(); }
   std::int32_t Index(std::size_t i) const { return at_[i]; }
+  // After the capture only.
   std::uint64_t Size(std::size_t i) const { return sizes_[i]; }
 
   bool Captured() const { return captured_; }
@@ -52,9 +72,12 @@ class ColorTargets {
     for (std::int32_t i : at_) chars += items[static_cast<std::size_t>(i)].FullPath.size();
     paths_.reserve(chars);
     ends_.reserve(at_.size());
+    sizes_.reserve(at_.size());
     for (std::int32_t i : at_) {
-      paths_.append(items[static_cast<std::size_t>(i)].FullPath);
+      const TypeListItem& item = items[static_cast<std::size_t>(i)];
+      paths_.append(item.FullPath);
       ends_.push_back(paths_.size());
+      sizes_.push_back(item.Size());
     }
     captured_ = true;
   }
@@ -239,7 +262,7 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         nonFile = true;
         continue;
       }
-      targets.Add(i, item);
+      targets.Add(i);
     }
     const std::int32_t colour = ColorWordToRgb(TheColor);
     TargetFinder finder(listItems_, itemCount_);
@@ -250,6 +273,51 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
         tk::SameText(TheColor, L"default") ? std::nullopt : std::optional<std::wstring>(TheColor);
     const std::wstring property = kColorProperty;  // made once, not once per file
     std::size_t done = 0, stored = 0;
+    // The files handed to the store together, by the paths of their items: before any yield
+    // that may run other code, which may use the store or move the items.
+    std::vector<ListedFile> pending;
+    std::vector<std::size_t> pendingTargets;
+    std::vector<ListedWrite> outcomes;
+    pending.reserve(targets.size());
+    pendingTargets.reserve(targets.size());
+    StoreChunk chunk;
+    const auto storePending = [&] {
+      if (pending.empty()) return;
+      outcomes.resize(pending.size());
+      chunk.Begin();
+      store->SetListedUserProperties(pending, property, value, outcomes);
+      chunk.End(pending.size());
+      for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (outcomes[i] != ListedWrite::Failed) {
+          ++stored;
+          if (outcomes[i] == ListedWrite::Waits)
+            waiting.push_back(pendingTargets[i]);
+          else
+            wroteInFolder = true;
+          continue;
+        }
+        wroteInFolder = true;  // a refused write may still have touched the file
+        // Not stored (no properties, read-only, in use): shown until the next read.
+        const std::wstring_view path = pending[i].Path;
+        failed += L"   ";
+        failed += path.substr(path.find_last_of(L'\\') + 1);
+        failed += L"\r\n";
+        colorMemory_->Remember(std::wstring(path), TheColor);
+      }
+      pending.clear();
+      pendingTargets.clear();
+    };
+    // Their items show the colour before the next yield paints, or the batch's last files'
+    // while their records are written.
+    std::vector<TypeListItem*> uncoloured;
+    uncoloured.reserve(targets.size());
+    const auto colourPending = [&] {
+      for (TypeListItem* item : uncoloured) {
+        item->SetColorWord(TheColor);
+        item->ItemColor = colour;
+      }
+      uncoloured.clear();
+    };
     const auto showProgress = [&] {
       StatusLet(L"Color coding: " + tk::GroupedNumber(done) + L" of " +
                 tk::GroupedNumber(targets.size()) + L" files...");
@@ -266,44 +334,34 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
       TypeListItem* item = targets.Captured()
                                ? finder.Find(targets.Index(t), targets.Path(t, listItems_))
                                : &listItems_[static_cast<std::size_t>(targets.Index(t))];
+      // A file a read during a yield took away is stored by its path.
       if (item) {
-        item->SetColorWord(TheColor);
-        item->ItemColor = colour;
+        uncoloured.push_back(item);
+        pending.push_back({item->FullPath, item->Size()});
+      } else {
+        pending.push_back({targets.Path(t, listItems_), targets.Size(t)});
       }
-      try {
-        // Throws when the file's properties could not be opened or changed. A file a read
-        // during a yield took away is stored by its path.
-        const bool waits =
-            item ? store->SetListedUserProperty(item->FullPath, item->Size(), property, value)
-                 : store->SetListedUserProperty(std::wstring(targets.Path(t, listItems_)),
-                                                targets.Size(t), property, value);
-        if (waits)
-          waiting.push_back(t);
-        else
-          wroteInFolder = true;
-        ++stored;
-      } catch (...) {
-        wroteInFolder = true;  // a refused write may still have touched the file
-        // Not stored (no properties, read-only, in use): shown until the next read.
-        const std::wstring_view path = targets.Path(t, listItems_);
-        failed += L"   ";
-        failed += path.substr(path.find_last_of(L'\\') + 1);
-        failed += L"\r\n";
-        colorMemory_->Remember(std::wstring(path), TheColor);
-      }
+      pendingTargets.push_back(t);
       ++done;
+      if (pending.size() >= chunk.Size()) storePending();
       if (GetTickCount() - progressAt >= kProgressEveryMs) {
         progressAt = GetTickCount();
         showProgress();
         view_->lblStatus.Refresh();
       }
-      if (!targets.Captured() && tk::NextYieldRunsCode()) targets.Capture(listItems_);
-      tk::DoEvents();
+      if (tk::NextYieldRunsCode()) {
+        storePending();
+        colourPending();
+        if (!targets.Captured()) targets.Capture(listItems_);
+        tk::DoEvents();
+      }
     }
+    storePending();
     // What was done is written, whether the batch ran to its end or was stopped, while the
     // listing draws the colours: a file whose record is then not written keeps its colour
     // until the next read all the same.
     batch.Start();
+    colourPending();
     if (!closing_) Update(updateDrawOnly);
     const std::optional<tk::ErrorInfo> unwritten = batch.Finish();
     if (unwritten)

@@ -5,6 +5,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -61,6 +62,22 @@ bool FilePropertyStore::SetListedUserProperty(const std::wstring& path, std::uin
     props->SetUserProperty(name, *value);
   }
   return props->WritesWaitForBatch();
+}
+
+void FilePropertyStore::SetListedUserProperties(std::span<const ListedFile> files,
+                                                const std::wstring& name,
+                                                const std::optional<std::wstring>& value,
+                                                std::span<ListedWrite> results) {
+  std::wstring path;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    try {
+      path.assign(files[i].Path);
+      results[i] = SetListedUserProperty(path, files[i].Size, name, value) ? ListedWrite::Waits
+                                                                           : ListedWrite::Written;
+    } catch (...) {
+      results[i] = ListedWrite::Failed;
+    }
+  }
 }
 
 bool FilePropertyStore::BeginBatch() {
@@ -247,19 +264,37 @@ struct VolumeFacts {
 };
 
 // The root a path's volume is asked by: "X:\" or "\\server\share\".
-std::wstring VolumeRoot(const std::wstring& path) {
-  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return path.substr(0, 3);
-  if (path.rfind(L"\\\\", 0) == 0 && path.rfind(L"\\\\?\\", 0) != 0) {
+std::wstring VolumeRoot(std::wstring_view path) {
+  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return std::wstring(path.substr(0, 3));
+  if (path.starts_with(L"\\\\") && !path.starts_with(L"\\\\?\\")) {
     const std::size_t share = path.find(L'\\', 2);
     const std::size_t end = share == std::wstring::npos ? share : path.find(L'\\', share + 1);
-    if (end != std::wstring::npos) return path.substr(0, end + 1);
+    if (end != std::wstring::npos) return std::wstring(path.substr(0, end + 1));
   }
   return {};
 }
 
+// Whether two runs of UTF-16 units are the same, eight bytes at a time: a command compares the
+// folder of each of thousands of files with the one before.
+bool SameUnits(const wchar_t* a, const wchar_t* b, std::size_t n) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  const std::size_t bytes = n * sizeof(wchar_t);
+  std::size_t at = 0;
+  for (; at + 8 <= bytes; at += 8) {
+    std::uint64_t u, v;
+    std::memcpy(&u, x + at, 8);
+    std::memcpy(&v, y + at, 8);
+    if (u != v) return false;
+  }
+  for (; at < bytes; ++at)
+    if (x[at] != y[at]) return false;
+  return true;
+}
+
 // Asked once per volume root: the query costs milliseconds on some file systems, and so does
 // the whole-handle query that would give the serial with the index.
-VolumeFacts VolumeOf(const std::wstring& path) {
+VolumeFacts VolumeOf(std::wstring_view path) {
   static std::mutex guard;
   static std::map<std::wstring, VolumeFacts> known;
   const std::wstring root = tk::UpperCase(VolumeRoot(path));
@@ -346,15 +381,22 @@ class FolderIndexes {
   }
   // The next find looks at the folder's time again.
   void Recheck() { recheck_ = true; }
-  bool Find(const std::wstring& path, const VolumeFacts& volume, std::uint64_t& index) {
+  bool Find(std::wstring_view path, const VolumeFacts& volume, std::uint64_t& index) {
     const std::size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return false;
-    const bool same = folder_.size() == cut + 1 && path.compare(0, cut + 1, folder_) == 0;
+    const bool same = folder_.size() == cut + 1 && path.substr(0, cut + 1) == folder_;
     if (!same || (recheck_ && Changed())) {
-      if (!Load(path.substr(0, cut + 1), volume.FolderTimesFollowEntries)) return false;
+      if (!Load(std::wstring(path.substr(0, cut + 1)), volume.FolderTimesFollowEntries))
+        return false;
     }
     recheck_ = false;
-    return ids_.Find(std::wstring_view(path).substr(cut + 1), index);
+    return ids_.Find(path.substr(cut + 1), index);
+  }
+  // Whether the entries held are those of that folder (ending in its separator), found by a
+  // Find of one of its files: a Find of another of them needs to look no further than its name.
+  bool Holds(std::wstring_view folder) const { return folder == folder_; }
+  bool FindName(std::wstring_view name, std::uint64_t& index) const {
+    return ids_.Find(name, index);
   }
 
  private:
@@ -471,6 +513,63 @@ class DiskPropertyStore final : public FilePropertyStore {
     return true;
   }
 
+  // In a batch, the records of the files the folder's entries name are changed together after
+  // they are all found; any other file is opened in its turn.
+  void SetListedUserProperties(std::span<const ListedFile> files, const std::wstring& name,
+                               const std::optional<std::wstring>& value,
+                               std::span<ListedWrite> results) override {
+    if (!BatchOpen()) {
+      FilePropertyStore::SetListedUserProperties(files, name, value, results);
+      return;
+    }
+    keys_.clear();
+    keyed_.clear();
+    std::wstring path;
+    // The folder of the file before, as long as the next ones are in it too: its volume, and
+    // whether its entries are held.
+    std::wstring_view folder;
+    VolumeFacts volume;
+    bool held = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const ListedFile& file = files[i];
+      try {
+        const std::size_t cut = file.Path.rfind(L'\\');
+        if (cut == std::wstring_view::npos || cut + 1 != folder.size() ||
+            !SameUnits(file.Path.data(), folder.data(), folder.size())) {
+          volume = ListedVolume(file.Path);
+          folder = cut == std::wstring_view::npos ? std::wstring_view()
+                                                  : file.Path.substr(0, cut + 1);
+          held = false;
+        }
+        std::uint64_t index = 0;
+        bool found = false;
+        if (KeptPerUser(volume, file.Size)) {
+          if (held) {
+            found = indexes_.FindName(file.Path.substr(folder.size()), index);
+          } else {
+            found = indexes_.Find(file.Path, volume, index);
+            held = !folder.empty() && indexes_.Holds(folder);
+          }
+        }
+        if (found) {
+          keys_.push_back({volume.Serial, index});
+          keyed_.push_back(i);
+          continue;
+        }
+        path.assign(file.Path);
+        results[i] = FilePropertyStore::SetListedUserProperty(path, file.Size, name, value)
+                         ? ListedWrite::Waits
+                         : ListedWrite::Written;
+      } catch (...) {
+        results[i] = ListedWrite::Failed;
+      }
+    }
+    keyedFailed_.assign(keys_.size(), 0);
+    records_->SetInBatch(keys_, name, value, keyedFailed_);
+    for (std::size_t j = 0; j < keyed_.size(); ++j)
+      results[keyed_[j]] = keyedFailed_[j] ? ListedWrite::Failed : ListedWrite::Waits;
+  }
+
   std::unique_ptr<FileProperties> Open(const std::wstring& path) override {
     const FileFacts facts = Inspect(path);
     // A plain file has property sets only where the file system keeps them for it; one
@@ -501,13 +600,13 @@ class DiskPropertyStore final : public FilePropertyStore {
 
  private:
   // The volume of a listed file: its folder's, asked again only for another folder.
-  VolumeFacts ListedVolume(const std::wstring& path) {
+  VolumeFacts ListedVolume(std::wstring_view path) {
     const std::size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return VolumeOf(path);
-    if (volumeFolder_.size() == cut + 1 && path.compare(0, cut + 1, volumeFolder_) == 0)
+    if (volumeFolder_.size() == cut + 1 && path.substr(0, cut + 1) == volumeFolder_)
       return folderVolume_;
     folderVolume_ = VolumeOf(path);
-    volumeFolder_ = folderVolume_.Known ? path.substr(0, cut + 1) : std::wstring();
+    volumeFolder_ = folderVolume_.Known ? std::wstring(path.substr(0, cut + 1)) : std::wstring();
     return folderVolume_;
   }
 
@@ -522,6 +621,10 @@ class DiskPropertyStore final : public FilePropertyStore {
   FolderIndexes indexes_;
   std::wstring volumeFolder_;
   VolumeFacts folderVolume_;
+  // A batch call's files found in the folder's entries: their keys, places and failures.
+  std::vector<FileKey> keys_;
+  std::vector<std::size_t> keyed_;
+  std::vector<std::uint8_t> keyedFailed_;
 };
 
 }  // namespace

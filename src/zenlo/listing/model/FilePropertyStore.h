@@ -1,8 +1,11 @@
 #pragma once
 // Per-file document properties: the comment and named user properties such as the colour word.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace zenlo {
 
@@ -36,6 +39,19 @@ class FileProperties {
   virtual bool WritesWaitForBatch() const { return false; }
 };
 
+// One file of a command on many listed files: its path and the size its directory entry gave.
+struct ListedFile {
+  std::wstring_view Path;
+  std::uint64_t Size = 0;
+};
+
+// What became of one file's value in a command on many.
+enum class ListedWrite : std::uint8_t {
+  Waits,    // kept for the open batch: written with it
+  Written,  // written with the file itself
+  Failed,   // not stored (no properties, read-only, in use)
+};
+
 class FilePropertyStore {
  public:
   virtual ~FilePropertyStore() = default;
@@ -59,6 +75,12 @@ class FilePropertyStore {
   virtual bool SetListedUserProperty(const std::wstring& path, std::uint64_t size,
                                      const std::wstring& name,
                                      const std::optional<std::wstring>& value);
+  // SetListedUserProperty for each file in turn, what became of each in `results` (as many):
+  // the same as one call per file, with the store's lookups done for all of them together.
+  virtual void SetListedUserProperties(std::span<const ListedFile> files,
+                                       const std::wstring& name,
+                                       const std::optional<std::wstring>& value,
+                                       std::span<ListedWrite> results);
   // One command writing many files: what goes to the store's shared records is kept in memory
   // and written once by CommitBatch. False, with nothing begun, while a batch is open.
   bool BeginBatch();

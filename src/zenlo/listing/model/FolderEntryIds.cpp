@@ -8,8 +8,12 @@ namespace zenlo {
 
 namespace {
 
-// The file system's own upper case: its table, not the user's locale.
-inline wchar_t Folded(wchar_t c) { return tk::SameTextChar(c); }
+// The file system's own upper case: its table, not the user's locale. ASCII without a call:
+// every name of a folder is folded once per command.
+inline wchar_t Folded(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+  return tk::SameTextChar(c);
+}
 
 std::uint32_t BlindHash(std::wstring_view name) {
   std::uint32_t hash = 2166136261u;  // FNV-1a over the folded characters

@@ -171,8 +171,16 @@ class PerUserPropertyFile::CommitWrite {
   CommitWrite(const CommitWrite&) = delete;
   CommitWrite& operator=(const CommitWrite&) = delete;
 
-  // Formats the file's records and writes them, on the worker when one is given.
+  // Formats the file's records here, on the thread that has just changed them (on the worker,
+  // beside the listing's drawing, it took longer), and writes them, on the worker when one is
+  // given.
   void Start(const PerUserPropertyFile& file, PooledWork* worker) {
+    try {
+      text_ = file.Format(file.cache_);
+    } catch (const std::bad_alloc&) {
+      error_ = ERROR_NOT_ENOUGH_MEMORY;
+      return;
+    }
     worker_ = worker;
     if (worker_ && worker_->Run([this, &file] { Run(file); })) return;
     worker_ = nullptr;  // no thread to be had: written here instead
@@ -194,7 +202,7 @@ class PerUserPropertyFile::CommitWrite {
  private:
   void Run(const PerUserPropertyFile& file) {
     try {
-      error_ = file.WriteBytes(file.Format(file.cache_));
+      error_ = file.WriteBytes(text_);
     } catch (const std::bad_alloc&) {
       error_ = ERROR_NOT_ENOUGH_MEMORY;
     } catch (...) {
@@ -206,6 +214,7 @@ class PerUserPropertyFile::CommitWrite {
   }
 
   RecordsLock lock_;
+  std::string text_;
   DWORD error_ = ERROR_SUCCESS;
   WIN32_FILE_ATTRIBUTE_DATA info_{};
   bool known_ = false;
@@ -414,6 +423,30 @@ void PerUserPropertyFile::MarkInBatch(Record& record) {
 void PerUserPropertyFile::SetInBatch(const FileKey& key, const std::wstring& name,
                                      const std::optional<std::wstring>& value) {
   Refresh();
+  SetRead(key, name, value);
+}
+
+void PerUserPropertyFile::SetInBatch(std::span<const FileKey> keys, const std::wstring& name,
+                                     const std::optional<std::wstring>& value,
+                                     std::span<std::uint8_t> failed) {
+  // Nothing between two of them changes the records: they are brought up to date once, and
+  // again for the next key only where that failed.
+  bool read = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    try {
+      if (!read) Refresh();
+      read = true;
+      SetRead(keys[i], name, value);
+      failed[i] = 0;
+    } catch (...) {
+      failed[i] = 1;
+    }
+  }
+}
+
+// SetInBatch on the records as they are.
+void PerUserPropertyFile::SetRead(const FileKey& key, const std::wstring& name,
+                                  const std::optional<std::wstring>& value) {
   Record* record = cache_.Find(key);
   if (!record) {
     if (!value) return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -93,6 +94,9 @@ class PerUserPropertyFile {
   // regard to case.
   void SetInBatch(const FileKey& key, const std::wstring& name,
                   const std::optional<std::wstring>& value);
+  // The same for each key in turn; `failed` (as many) is set where that one would have thrown.
+  void SetInBatch(std::span<const FileKey> keys, const std::wstring& name,
+                  const std::optional<std::wstring>& value, std::span<std::uint8_t> failed);
   bool InBatch() const { return inBatch_ && !write_; }
 
  private:
@@ -125,6 +129,8 @@ class PerUserPropertyFile {
   unsigned long WriteBytes(const std::string& text) const;
   void UpdateValues(const FileKey& key, const std::function<void(PropertyValues&)>& change);
   void MarkInBatch(Record& record);
+  void SetRead(const FileKey& key, const std::wstring& name,
+               const std::optional<std::wstring>& value);
   void Replace(Loaded fresh);
   void EndBatch();
   bool LoadIfChanged();
