@@ -102,8 +102,9 @@ class FileOperations {
   struct ShellRun {
     int Result = 0;
     bool Aborted = false;
-    bool Refused = false;  // nothing was tried
+    bool Refused = false;  // nothing was handed to the shell
     bool Asked = false;    // the shell put a question to the user
+    std::vector<MissedItem> LeftOut;  // never handed to the shell, each with its reason
   };
   void RunPaste(const PendingPaste& paste);
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
