@@ -107,6 +107,8 @@ class FileOperations {
     std::vector<MissedItem> LeftOut;  // never handed to the shell, each with its reason
   };
   void RunPaste(const PendingPaste& paste);
+  // Hands the shell the items it can take; the others (a path too long, a name it would read as
+  // another) come back left out, each with its reason.
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
                     const std::vector<std::wstring>& targets, WORD flags);
   // The same, and when the shell stopped at one item's fault, the items it never reached are
