@@ -240,6 +240,7 @@ TEST_F(FileCommandsTest, PathsTooLongForTheShellAreRefusedAndADriveRootTakesCopi
 // One item the shell cannot take (a path past MAX_PATH deep in a folder, a name ending in a blank)
 // is left out and named with its own reason; the ordinary items beside it go, byte for byte.
 TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());  // one case is asked about recycling
   const std::wstring lead = L" lead blank.txt", trail = L"trail blank.txt ",
                      uni = L"\u00dcn\u00efc\u00f8d\u00e9 \u6587\u4ef6 \U0001F389.txt",
                      tooLong = L"A path is, or would become, too long.",
@@ -247,13 +248,16 @@ TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
   const std::wstring stamp = L"240305-142233";
   struct Case {
     const char* name;
-    const wchar_t* word;  // "duplicate" runs the duplicate command, "delete" deletes for good
-    bool sourcesGo;       // what went leaves the source
+    // "duplicate" runs the duplicate command, "delete" deletes for good, "recycle" is answered no
+    const wchar_t* word;
+    bool sourcesGo;  // what went leaves the source
   } cases[] = {
       {"copy", L"copy", false},
       {"move", L"move", true},
       {"duplicate", L"duplicate", false},
       {"delete for good", L"delete", true},
+      // A no covers what the shell asked about, not what it was never given.
+      {"to the recycle bin, answered no", L"recycle", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -293,6 +297,12 @@ TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
       DialogAnswers dialogs({DialogAnswers::Click(L"cmdDelete")});
       master->DeleteItems(true);
       ASSERT_EQ(dialogs.Seen.size(), 1u);
+    } else if (word == L"recycle") {
+      master->Options.ClickedPane = 100;
+      lists[100].Marked = items;
+      vtest::ShellAnswers no(L"Confirm", IDNO);
+      master->DeleteItems(false);
+      EXPECT_EQ(no.Answered(), 1);
     } else {
       Operate(word, items, dest.Path());
     }
@@ -303,7 +313,7 @@ TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
       if (word == L"duplicate") {
         const size_t dot = name.rfind(L'.');
         wantSource[name.substr(0, dot) + stamp + name.substr(dot)] = before.at(name);
-      } else if (word != L"delete") {
+      } else if (word == L"copy" || word == L"move") {
         wantDest[name] = before.at(name);
       }
       if (k.sourcesGo) wantSource.erase(name);

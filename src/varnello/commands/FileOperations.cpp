@@ -680,10 +680,19 @@ void FileOperations::DeleteItems(bool Permanent) {
   const bool declined = !Permanent && run.Asked && run.Aborted &&
                         std::all_of(sources.begin(), sources.end(),
                                     [](const auto& s) { return Exists(s); });
-  if (!declined)
-    if (const std::vector<MissedItem> missed = check.Missed(run.Result, run.LeftOut);
-        !missed.empty())
-      ReportShellFailure(L"delete", run.Result, missed);
+  std::vector<MissedItem> missed = check.Missed(run.Result, run.LeftOut);
+  // The "no" covers what the shell asked about, not what it was never given.
+  if (declined)
+    missed.erase(std::remove_if(missed.begin(), missed.end(),
+                                [&](const MissedItem& m) {
+                                  return std::none_of(
+                                      run.LeftOut.begin(), run.LeftOut.end(),
+                                      [&](const MissedItem& l) {
+                                        return IsSameOrBelow(l.Path, m.Path);
+                                      });
+                                }),
+                 missed.end());
+  if (!missed.empty()) ReportShellFailure(L"delete", run.Result, missed);
   if (clicked >= 100) {
     list->RefreshList();
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
