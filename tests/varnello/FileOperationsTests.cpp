@@ -237,6 +237,101 @@ TEST_F(FileCommandsTest, PathsTooLongForTheShellAreRefusedAndADriveRootTakesCopi
   DeleteFileW((L"C:\\" + name).c_str());
 }
 
+// One item the shell cannot take (a path past MAX_PATH deep in a folder, a name ending in a blank)
+// is left out and named with its own reason; the ordinary items beside it go, byte for byte.
+TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
+  ASSERT_TRUE(vtest::TrashIsPrivate());  // one case is asked about recycling
+  const std::wstring lead = L" lead blank.txt", trail = L"trail blank.txt ",
+                     uni = L"\u00dcn\u00efc\u00f8d\u00e9 \u6587\u4ef6 \U0001F389.txt",
+                     tooLong = L"A path is, or would become, too long.",
+                     oddName = L"Its name ends with a dot or a blank";
+  const std::wstring stamp = L"240305-142233";
+  struct Case {
+    const char* name;
+    // "duplicate" runs the duplicate command, "delete" deletes for good, "recycle" is answered no
+    const wchar_t* word;
+    bool sourcesGo;  // what went leaves the source
+  } cases[] = {
+      {"copy", L"copy", false},
+      {"move", L"move", true},
+      {"duplicate", L"duplicate", false},
+      {"delete for good", L"delete", true},
+      // A no covers what the shell asked about, not what it was never given.
+      {"to the recycle bin, answered no", L"recycle", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempDir src, dest;
+    const std::wstring top = src.File(std::wstring(80, L'p'));
+    // Gone before the temporary folders are removed through the shell, which cannot reach them.
+    struct Cleanup {
+      std::wstring tree, file;
+      ~Cleanup() {
+        RemoveTree(tree);
+        DeleteFileW(tk::LongPathForm(file, 0).c_str());
+      }
+    } cleanup{top, src.File(trail)};
+    std::wstring folder = src.Path();
+    for (int i = 0; i < 3; ++i) {
+      folder += L"\\" + std::wstring(80, static_cast<wchar_t>(L'p' + i));
+      ASSERT_TRUE(CreateDirectoryW(tk::LongPathForm(folder, 0).c_str(), nullptr));
+    }
+    const std::wstring deep = folder + L"\\" + std::wstring(40, L'n') + L".txt";
+    ASSERT_GT(deep.size(), 300u);
+    WriteFile(deep, "deep");
+    WriteFile(src.File(lead), "lead bytes");
+    WriteFile(src.File(uni), std::string(70000, 'u'));
+    WriteFile(src.File(trail), "trail");
+    const Tree before = Snapshot(src.Path());
+    ASSERT_EQ(before.count(trail) + before.count(lead) + before.count(uni), 3u)
+        << "the odd names could not be made";
+    const std::vector<std::wstring> items = {top, src.File(lead), src.File(uni), src.File(trail)};
+
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    const std::wstring word = k.word;
+    if (word == L"duplicate") {
+      master->FileCommands().DuplicateItems(items, stamp);
+    } else if (word == L"delete") {
+      master->Options.ClickedPane = 100;
+      lists[100].Marked = items;
+      DialogAnswers dialogs({DialogAnswers::Click(L"cmdDelete")});
+      master->DeleteItems(true);
+      ASSERT_EQ(dialogs.Seen.size(), 1u);
+    } else if (word == L"recycle") {
+      master->Options.ClickedPane = 100;
+      lists[100].Marked = items;
+      vtest::ShellAnswers no(L"Confirm", IDNO);
+      master->DeleteItems(false);
+      EXPECT_EQ(no.Answered(), 1);
+    } else {
+      Operate(word, items, dest.Path());
+    }
+
+    // The short names went, whole; the long folder and the blank-ended name stayed as they were.
+    Tree wantSource = before, wantDest;
+    for (const auto& name : {lead, uni}) {
+      if (word == L"duplicate") {
+        const size_t dot = name.rfind(L'.');
+        wantSource[name.substr(0, dot) + stamp + name.substr(dot)] = before.at(name);
+      } else if (word == L"copy" || word == L"move") {
+        wantDest[name] = before.at(name);
+      }
+      if (k.sourcesGo) wantSource.erase(name);
+    }
+    EXPECT_EQ(Snapshot(src.Path()), wantSource);
+    EXPECT_EQ(Snapshot(dest.Path()), wantDest);
+
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    const std::wstring& said = boxes.Seen[0].Text;
+    EXPECT_NE(said.find(deep + L" - " + tooLong), std::wstring::npos) << Narrow(said);
+    EXPECT_NE(said.find(src.File(trail) + L" - " + oddName), std::wstring::npos) << Narrow(said);
+    for (const auto& name : {lead, uni})
+      EXPECT_EQ(said.find(src.File(name)), std::wstring::npos) << Narrow(said);
+    EXPECT_EQ(said.find(L"no longer there"), std::wstring::npos) << Narrow(said);
+    EXPECT_EQ(said.find(L"not found"), std::wstring::npos) << Narrow(said);
+  }
+}
+
 // The verdict words: only "copy", "move" and "delete" reach the shell; "cancel" and every
 // other word leave the files alone, and every way out runs the stopped watches again.
 TEST_F(FileCommandsTest, OnlyTheThreeOperationWordsRunAndEveryExitRestartsTheWatches) {

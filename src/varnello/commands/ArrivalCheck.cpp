@@ -11,6 +11,8 @@
 
 namespace varnello {
 
+const wchar_t kPathTooLong[] = L"A path is, or would become, too long.";
+
 namespace {
 
 constexpr wchar_t kGone[] = L"It is no longer there.";
@@ -219,6 +221,8 @@ bool ArrivalCheck::Arrived(const Note& note) const {
 
 std::wstring ArrivalCheck::Reason(const Note& note, int shellResult) const {
   if (!note.SourceWasThere) return kGone;
+  // The shell was never given it (or gave it up): whatever the folder checks below would find.
+  if (note.Source.size() >= MAX_PATH || note.Target.size() >= MAX_PATH) return kPathTooLong;
   const bool removing = work_ != ShellWork::Copy;
   // Gone from where it was, and not whole where it went: said plainly, never as "gone".
   if (work_ == ShellWork::Move && !Look(note.Source).There && Look(note.Target).There)
@@ -264,24 +268,50 @@ std::wstring ArrivalCheck::FolderGivenUp(const std::wstring& target) const {
   return L"Its folder did not arrive in the destination.";
 }
 
-std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
+std::vector<MissedItem> ArrivalCheck::Missed(int shellResult,
+                                             const std::vector<MissedItem>& leftOut) const {
   // Every reason is read from the disk as the shell left it, before any cut-short copy is removed:
   // the room one frees would otherwise pass the "is there room" test for the items judged after it.
   struct Judged {
     const Note* Item;
     std::wstring Reason;
   };
+  // The item left out that the note is (Inside false) or lies in.
+  struct LeftOut {
+    const MissedItem* Item = nullptr;
+    bool Inside = false;
+  };
+  auto leftOutOf = [&](const Note& note) {
+    LeftOut found;
+    for (const MissedItem& l : leftOut) {
+      const std::wstring path = RemoveRightSlash(l.Path);
+      if (tk::SameText(path, note.Source)) return LeftOut{&l, false};
+      if (note.Source.size() > path.size() && note.Source[path.size()] == L'\\' &&
+          tk::SameText(std::wstring_view(note.Source).substr(0, path.size()), path))
+        found = {&l, true};
+    }
+    return found;
+  };
+  auto reasonOf = [&](const Note& note, const LeftOut& left) {
+    if (!left.Item || !note.SourceWasThere) return Reason(note, shellResult);
+    if (!left.Inside) return left.Item->Reason;
+    // Its own path too long is its own reason; else it only shared its folder's fate.
+    if (note.Source.size() >= MAX_PATH || note.Target.size() >= MAX_PATH)
+      return std::wstring(kPathTooLong);
+    return L"It was left out with " + RemoveRightSlash(left.Item->Path) + L".";
+  };
   std::vector<Judged> judged;
   std::vector<const Note*> folders;
   for (const Note& note : notes_) {
     if (Arrived(note)) continue;
+    const LeftOut left = leftOutOf(note);
     // A folder that did not go is named through the files in it that did not; a folder that holds
-    // none of them is named itself.
-    if (note.Folder && note.SourceWasThere) {
+    // none of them is named itself, and so is one left out (beside its deep files).
+    if (note.Folder && note.SourceWasThere && !(left.Item && !left.Inside)) {
       folders.push_back(&note);
       continue;
     }
-    judged.push_back({&note, Reason(note, shellResult)});
+    judged.push_back({&note, reasonOf(note, left)});
   }
   for (const Note* folder : folders) {
     const size_t n = folder->Source.size();
@@ -290,7 +320,7 @@ std::vector<MissedItem> ArrivalCheck::Missed(int shellResult) const {
       return path.size() > n && path[n] == L'\\' &&
              tk::SameText(std::wstring_view(path).substr(0, n), folder->Source);
     });
-    if (!inside) judged.push_back({folder, Reason(*folder, shellResult)});
+    if (!inside) judged.push_back({folder, reasonOf(*folder, leftOutOf(*folder))});
   }
   std::vector<MissedItem> missed;
   for (const auto& [note, reason] : judged)

@@ -20,6 +20,9 @@ struct MissedItem {
 
 enum class ShellWork { Copy, Move, Delete };
 
+// The shell's file operation works on paths shorter than MAX_PATH only.
+extern const wchar_t kPathTooLong[];
+
 class ArrivalCheck {
  public:
   // `targets` pairs with `sources` (none for a delete). Call before the shell runs.
@@ -28,8 +31,11 @@ class ArrivalCheck {
 
   // After the shell ran: every noted file or folder that did not arrive whole (or is still there
   // after a delete), with its reason. `shellResult` is the shell's code, named when the disk gives
-  // no better reason. Truncated copies the call left are removed.
-  std::vector<MissedItem> Missed(int shellResult) const;
+  // no better reason. `leftOut` names the items never handed to the shell, each with its reason:
+  // what lies inside one is named as left out with it, unless its own path is too long. Truncated
+  // copies the call left are removed.
+  std::vector<MissedItem> Missed(int shellResult,
+                                 const std::vector<MissedItem>& leftOut = {}) const;
 
  private:
   struct Note {

@@ -73,18 +73,19 @@ size_t LongestPathBelow(const std::wstring& folder) {
   return longest;
 }
 
-// The shell's file operation works on paths shorter than MAX_PATH only (some versions even
-// act on the wrong files past it): the first source or target that would need a longer one.
-std::wstring PathTooLongForShell(const std::vector<std::wstring>& sources,
-                                 const std::vector<std::wstring>& targets) {
-  for (size_t i = 0; i < sources.size(); ++i) {
-    const std::wstring source = RemoveRightSlash(sources[i]);
-    const size_t below =
-        (IsFolder(source) ? LongestPathBelow(source) : source.size()) - source.size();
-    const size_t sourceLongest = source.size() + below;
-    const size_t targetLongest = i < targets.size() ? targets[i].size() + below : 0;
-    if (std::max(sourceLongest, targetLongest) >= MAX_PATH) return sources[i];
-  }
+// Why the shell cannot be given this item, empty when it can. Its file operation works on paths
+// shorter than MAX_PATH only (some versions even act on the wrong files past it), and Windows drops
+// a last dot or blank from every path it is given: the shell reaches another item, or none.
+std::wstring ShellCannotTake(const std::wstring& item, const std::wstring& target) {
+  const std::wstring source = RemoveRightSlash(item);
+  if (std::wstring reason = NameTheShellRefuses(NameOf(source)); !reason.empty()) return reason;
+  if (!target.empty())
+    if (std::wstring reason = NameTheShellRefuses(NameOf(target)); !reason.empty()) return reason;
+  if (std::max(source.size(), target.size()) >= MAX_PATH) return kPathTooLong;
+  if (!IsFolder(source)) return {};
+  const size_t below = LongestPathBelow(source) - source.size();
+  if (std::max(source.size(), target.size()) + below >= MAX_PATH)
+    return L"A path in it is, or would become, too long.";
   return {};
 }
 
@@ -478,7 +479,7 @@ std::vector<MissedItem> FileOperations::RunTransfer(bool move,
       for (size_t i = 0; i < from.size(); ++i)
         for (MissedItem& inner : MoveFolderItemByItem(from[i], to[i]))
           byItem[tk::SameTextKey(inner.Path)] = std::move(inner.Reason);
-    for (MissedItem& m : check.Missed(run.Result)) {
+    for (MissedItem& m : check.Missed(run.Result, run.LeftOut)) {
       // Only a question the shell really put can have been answered no: the item is where it
       // was, and nothing is said about it.
       if (run.Asked && run.Aborted && Exists(m.Path) && SourceProblem(m.Path, move).empty())
@@ -541,8 +542,25 @@ bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wst
 FileOperations::ShellRun FileOperations::RunShell(UINT code, const std::vector<std::wstring>& sources,
                                                   const std::vector<std::wstring>& targets,
                                                   WORD flags) {
-  const std::wstring from = tk::DoubleNulList(sources);
-  const std::wstring to = code == FO_DELETE ? std::wstring(2, L'\0') : tk::DoubleNulList(targets);
+  ShellRun run;
+  // What the shell cannot take is left out, and only that: the rest goes.
+  std::vector<std::wstring> handedFrom, handedTo;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::wstring target = i < targets.size() ? targets[i] : std::wstring();
+    if (std::wstring reason = ShellCannotTake(sources[i], target); !reason.empty()) {
+      run.LeftOut.push_back({RemoveRightSlash(sources[i]), std::move(reason)});
+      continue;
+    }
+    handedFrom.push_back(sources[i]);
+    if (i < targets.size()) handedTo.push_back(targets[i]);
+  }
+  if (handedFrom.empty()) {
+    run.Refused = true;
+    return run;
+  }
+  const std::wstring from = tk::DoubleNulList(handedFrom);
+  const std::wstring to =
+      code == FO_DELETE ? std::wstring(2, L'\0') : tk::DoubleNulList(handedTo);
   SHFILEOPSTRUCTW op{};
   op.hwnd = m_.Handle();  // the shell's windows keep the program's window disabled meanwhile
   op.wFunc = code;
@@ -550,12 +568,6 @@ FileOperations::ShellRun FileOperations::RunShell(UINT code, const std::vector<s
   op.pFrom = from.c_str();
   op.pTo = to.c_str();
   if (code != FO_DELETE) op.fFlags |= FOF_MULTIDESTFILES;
-  ShellRun run;
-  if (const std::wstring tooLong = PathTooLongForShell(sources, targets); !tooLong.empty()) {
-    run.Result = 0x79;  // a path too long: nothing is handed to the shell
-    run.Refused = true;
-    return run;
-  }
   const ShellQuestionWatch watch;
   run.Result = SHFileOperationW(&op);
   run.Aborted = op.fAnyOperationsAborted != FALSE;
@@ -581,11 +593,16 @@ FileOperations::ShellRun FileOperations::RunShellThrough(UINT code,
   for (const auto& t : targets) before.push_back(state(t));
   ShellRun run = RunShell(code, sources, targets, flags);
   // Nothing stopped, a single item, or the user's own "no": nothing more to try.
-  if ((run.Result == 0 && !run.Aborted) || run.Refused || sources.size() < 2 ||
-      (run.Asked && run.Aborted))
+  if ((run.Result == 0 && !run.Aborted) || run.Refused ||
+      sources.size() < run.LeftOut.size() + 2 || (run.Asked && run.Aborted))
     return run;
+  auto leftOut = [&](const std::wstring& source) {
+    return std::any_of(run.LeftOut.begin(), run.LeftOut.end(), [&](const MissedItem& l) {
+      return tk::SameText(l.Path, RemoveRightSlash(source));
+    });
+  };
   for (size_t i = 0; i < sources.size(); ++i) {
-    if (!Exists(sources[i])) continue;
+    if (!Exists(sources[i]) || leftOut(sources[i])) continue;
     if (code != FO_DELETE && (i >= targets.size() || state(targets[i]) != before[i])) continue;
     const std::vector<std::wstring> target =
         code == FO_DELETE ? std::vector<std::wstring>{} : std::vector<std::wstring>{targets[i]};
@@ -659,7 +676,11 @@ void FileOperations::DeleteItems(bool Permanent) {
   const bool declined = !Permanent && run.Run.Asked && run.Run.Aborted &&
                         std::all_of(run.Handed.begin(), run.Handed.end(),
                                     [](const auto& s) { return Exists(s); });
-  if (!declined && !run.Missed.empty()) ReportShellFailure(L"delete", run.Run.Result, run.Missed);
+  // The "no" covers what the shell asked about, not what it was never given.
+  std::vector<MissedItem> missed;
+  for (const MissedItem& m : run.Missed)
+    if (!declined || !run.Asked(m.Path)) missed.push_back(m);
+  if (!missed.empty()) ReportShellFailure(L"delete", run.Run.Result, missed);
   if (clicked >= 100) {
     list->RefreshList();
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
@@ -682,8 +703,18 @@ FileOperations::DeleteRun FileOperations::RunDelete(const std::vector<std::wstri
   if (run.Handed.empty()) return run;
   const ArrivalCheck check(ShellWork::Delete, run.Handed);
   run.Run = RunShellThrough(FO_DELETE, run.Handed, {}, flags);
-  for (MissedItem& m : check.Missed(run.Run.Result)) run.Missed.push_back(std::move(m));
+  for (MissedItem& m : check.Missed(run.Run.Result, run.Run.LeftOut))
+    run.Missed.push_back(std::move(m));
   return run;
+}
+
+bool FileOperations::DeleteRun::Asked(const std::wstring& path) const {
+  const auto within = [&](const auto& items, const auto& pathOf) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const auto& i) { return IsSameOrBelow(pathOf(i), path); });
+  };
+  return within(Handed, [](const std::wstring& h) -> const std::wstring& { return h; }) &&
+         !within(Run.LeftOut, [](const MissedItem& l) -> const std::wstring& { return l.Path; });
 }
 
 void FileOperations::RequestDelete(bool Permanent) {
@@ -762,7 +793,7 @@ void FileOperations::DuplicateItems(const std::vector<std::wstring>& asPaths,
       const ArrivalCheck check(ShellWork::Copy, {RemoveRightSlash(path)}, {target});
       const ShellRun run = RunShell(FO_COPY, {RemoveRightSlash(path)}, {target},
                                     FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI);
-      for (const MissedItem& m : check.Missed(run.Result))
+      for (const MissedItem& m : check.Missed(run.Result, run.LeftOut))
         failures += m.Path + L" - " + m.Reason + L"\r\n";
     }
     m_.FolderLevelsChanged(levels);

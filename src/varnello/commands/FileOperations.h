@@ -102,19 +102,24 @@ class FileOperations {
   struct ShellRun {
     int Result = 0;
     bool Aborted = false;
-    bool Refused = false;  // nothing was tried
+    bool Refused = false;  // nothing was handed to the shell
     bool Asked = false;    // the shell put a question to the user
+    std::vector<MissedItem> LeftOut;  // never handed to the shell, each with its reason
   };
   struct DeleteRun {
     ShellRun Run;
     std::vector<std::wstring> Handed;  // given to the shell
     std::vector<MissedItem> Missed;    // kept back, then what the shell left
+    // The shell's question covered the item at `path`: it was handed over, not left out.
+    bool Asked(const std::wstring& path) const;
   };
   void RunPaste(const PendingPaste& paste);
   // The shell's delete. Into the recycle bin an item whose folder cannot be written to is kept
   // back and named: the bin copies an item in before it takes it away, and would be left holding
   // a copy of a file that was never deleted.
   DeleteRun RunDelete(const std::vector<std::wstring>& sources, WORD flags);
+  // Hands the shell the items it can take; the others (a path too long, a name it would read as
+  // another) come back left out, each with its reason.
   ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
                     const std::vector<std::wstring>& targets, WORD flags);
   // The same, and when the shell stopped at one item's fault, the items it never reached are
