@@ -43,6 +43,14 @@ constexpr char kHowToRun[] =
 
 class DiskFaultTest : public vtest::FileOperationTest {};
 
+// Both files of the read-only source are named with the reason their folder gives.
+void ExpectReadOnlySourceNamed(const std::wstring& said, const std::wstring& folder) {
+  for (const wchar_t* item : {L"a.txt", L"F\\b.txt"})
+    EXPECT_NE(said.find(folder + L"\\" + item + L" - The folder it is in cannot be written to."),
+              std::wstring::npos)
+        << Narrow(said);
+}
+
 // Into a folder nothing can be written to: each item is named with that reason, never as the user's
 // cancel, and the sources are kept whole.
 TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
@@ -89,10 +97,7 @@ TEST_F(DiskFaultTest, AMoveOutOfAReadOnlyFolderLeavesEverythingWhereItWas) {
     EXPECT_EQ(Snapshot(folder), before);
     ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
     const std::wstring& said = boxes.Seen[0].Text;
-    for (const wchar_t* item : {L"a.txt", L"F\\b.txt"})
-      EXPECT_NE(said.find(folder + L"\\" + item + L" - The folder it is in cannot be written to."),
-                std::wstring::npos)
-          << Narrow(said);
+    ExpectReadOnlySourceNamed(said, folder);
     EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
   }
 }
@@ -132,10 +137,7 @@ TEST_F(DiskFaultTest, ARecycleOutOfAReadOnlyFolderPutsNothingOfItInTheBin) {
                                                          << " entries";
   ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
   const std::wstring& said = boxes.Seen[0].Text;
-  for (const wchar_t* item : {L"a.txt", L"F\\b.txt"})
-    EXPECT_NE(said.find(folder + L"\\" + item + L" - The folder it is in cannot be written to."),
-              std::wstring::npos)
-        << Narrow(said);
+  ExpectReadOnlySourceNamed(said, folder);
   EXPECT_EQ(said.find(L"w.txt"), std::wstring::npos) << Narrow(said);
   EXPECT_EQ(said.find(L"recycle bin"), std::wstring::npos) << Narrow(said);
 }

@@ -55,6 +55,19 @@ void WriteFile(const std::wstring& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A file three 80-character folders below `base`, its path past what the shell takes; the
+// folders are made, the file written with `bytes`.
+std::wstring DeepFile(const std::wstring& base, const std::string& bytes) {
+  std::wstring folder = base;
+  for (int i = 0; i < 3; ++i) {
+    folder += L"\\" + std::wstring(80, static_cast<wchar_t>(L'p' + i));
+    if (!CreateDirectoryW(tk::LongPathForm(folder, 0).c_str(), nullptr)) return {};
+  }
+  const std::wstring file = folder + L"\\" + std::wstring(40, L'n') + L".txt";
+  WriteFile(file, bytes);
+  return file;
+}
+
 std::wstring Specs(const std::vector<std::wstring>& paths) {
   std::wstring s;
   for (const auto& p : paths) s += p + L'\0';
@@ -205,14 +218,9 @@ TEST_F(FileCommandsTest, PathsTooLongForTheShellAreRefusedAndADriveRootTakesCopi
     std::wstring path;
     ~RemovedTree() { RemoveTree(path); }
   } removed{top};
-  std::wstring folder = deep.Path();
-  for (int i = 0; i < 3; ++i) {
-    folder += L"\\" + std::wstring(80, static_cast<wchar_t>(L'p' + i));
-    ASSERT_TRUE(CreateDirectoryW(tk::LongPathForm(folder, 0).c_str(), nullptr));
-  }
-  const std::wstring file = folder + L"\\" + std::wstring(40, L'n') + L".txt";
+  const std::wstring file = DeepFile(deep.Path(), "deep");
   ASSERT_GT(file.size(), 300u);
-  WriteFile(file, "deep");
+  const std::wstring folder = varnello::RemoveRightSlash(varnello::GetFolderPath(file));
   const Tree before = Snapshot(deep.Path());
   TempDir dest;
   for (const auto& [word, item, into] :
@@ -271,14 +279,8 @@ TEST_F(FileCommandsTest, ItemsTheShellCannotTakeAreLeftOutAndTheRestGo) {
         DeleteFileW(tk::LongPathForm(file, 0).c_str());
       }
     } cleanup{top, src.File(trail)};
-    std::wstring folder = src.Path();
-    for (int i = 0; i < 3; ++i) {
-      folder += L"\\" + std::wstring(80, static_cast<wchar_t>(L'p' + i));
-      ASSERT_TRUE(CreateDirectoryW(tk::LongPathForm(folder, 0).c_str(), nullptr));
-    }
-    const std::wstring deep = folder + L"\\" + std::wstring(40, L'n') + L".txt";
+    const std::wstring deep = DeepFile(src.Path(), "deep");
     ASSERT_GT(deep.size(), 300u);
-    WriteFile(deep, "deep");
     WriteFile(src.File(lead), "lead bytes");
     WriteFile(src.File(uni), std::string(70000, 'u'));
     WriteFile(src.File(trail), "trail");
