@@ -112,8 +112,21 @@ class WorkFolder {
   WorkFolder() {
     wchar_t temp[MAX_PATH] = L"";
     GetTempPathW(MAX_PATH, temp);
-    path_ = std::wstring(temp) + L"varnello-filecopy-" + std::to_wstring(GetCurrentProcessId());
-    if (!CreateDirectoryW(path_.c_str(), nullptr)) path_.clear();
+    // Process ids come round again under Wine: a folder a killed run left keeps its name, and is
+    // neither used nor removed here (it may be another run's).
+    const std::wstring base =
+        std::wstring(temp) + L"varnello-filecopy-" + std::to_wstring(GetCurrentProcessId());
+    for (int n = 0; n < 100 && path_.empty(); ++n) {
+      const std::wstring path = n == 0 ? base : base + L"-" + std::to_wstring(n);
+      if (CreateDirectoryW(path.c_str(), nullptr)) {
+        path_ = path;
+      } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        std::printf("error: could not make a work folder in %ls (error %lu)\n", temp,
+                    GetLastError());
+        return;
+      }
+    }
+    if (path_.empty()) std::printf("error: every work folder name under %ls is taken\n", temp);
   }
   ~WorkFolder() {
     if (!path_.empty()) RemoveWithShell(path_);
@@ -143,10 +156,7 @@ int Run() {
   if (!bench::LibraryFound(factory)) return 1;
   const bench::ProgramFolder program(L"varnello-filecopy");
   WorkFolder work;
-  if (!work.Ok()) {
-    std::printf("error: could not make a work folder\n");
-    return 1;
-  }
+  if (!work.Ok()) return 1;
   const std::wstring source = work.File(L"drop");
   CreateDirectoryW(source.c_str(), nullptr);
   const std::vector<char> small(kSmallBytes, 's'), mega(1 << 20, 'b');

@@ -462,6 +462,31 @@ TEST_F(Coloured, AFileAnotherProgramAddsDuringTheBatchIsListedAfterIt) {
   EXPECT_EQ(Stored(TempFolder::NumberedName(39)), L"blue");
 }
 
+// A file another program removed just before the batch (while the menu was open) cannot be
+// coded and is named; the listing still sees the removal its watch had noticed and drops it.
+TEST_F(Coloured, AFileRemovedJustBeforeTheBatchIsNamedAndLeavesTheListing) {
+  files.NumberedFiles(10);
+  ControlHolder c;
+  Read(c);
+  c->SelectAll(L"all");
+  const std::wstring gone = TempFolder::NumberedName(3);
+  // Seen by a watch of our own first: the listing's, on the same folder, has seen it too.
+  const HANDLE seen = FindFirstChangeNotificationW(files.Path().c_str(), FALSE,
+                                                   FILE_NOTIFY_CHANGE_FILE_NAME);
+  ASSERT_NE(seen, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(DeleteFileW((files.Path() + gone).c_str()));
+  const DWORD waited = WaitForSingleObject(seen, 10000);
+  FindCloseChangeNotification(seen);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the removal was never signalled";
+  c->ColorFiles(L"blue");
+  ASSERT_EQ(c.host.Messages().size(), 1u);
+  EXPECT_NE(c.host.Messages()[0].find(gone), std::wstring::npos) << tk::ToUtf8(c.host.Messages()[0]);
+  ASSERT_TRUE(tk::PumpUntil([&] { return IndexOf(*c, gone) < 0; }, 10000))
+      << "the removed file is still listed";
+  EXPECT_EQ(Item(*c, TempFolder::NumberedName(0)).ItemColor, Rgb(0, 0, 255));
+  EXPECT_EQ(Stored(TempFolder::NumberedName(9)), L"blue");
+}
+
 // A second colour command while one runs (a key or menu during a yield) is refused with a
 // word to the user; the first one carries on and its colours are the ones stored.
 TEST_F(Coloured, ASecondCommandDuringABatchIsRefused) {

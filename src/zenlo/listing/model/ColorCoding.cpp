@@ -233,19 +233,24 @@ void ZenloFileControl::ColorFiles(const std::wstring& TheColor, std::int32_t& To
   // the watch goes on as it was, so what another program changed meanwhile is still seen.
   WatchPause();
   bool wroteInFolder = false;
+  // A change the watch noticed before the batch (a file removed while the menu was open) is
+  // another program's: it must still be seen, so that watch goes on whatever the batch wrote.
+  const bool changedBefore = watch_->IsOpen() && watch_->Signalled();
   struct Restart {
     ZenloFileControl& c;
     const bool& wroteInFolder;
+    bool changedBefore;
     ~Restart() {
       if (c.closing_) return;
-      if (!wroteInFolder && c.ltFolderListType != fbFolder && c.watch_->IsOpen()) {
+      if ((!wroteInFolder || changedBefore) && c.ltFolderListType != fbFolder &&
+          c.watch_->IsOpen()) {
         c.WatchResume();
         return;
       }
       c.WatchStop();
       c.WatchStart();
     }
-  } restart{*this, wroteInFolder};
+  } restart{*this, wroteInFolder, changedBefore};
   // An Esc pressed before this command began is not meant for it.
   IsCancelled = false;
   bool nonFile = false;
