@@ -22,6 +22,7 @@
 namespace {
 
 using vtest::BoxAnswers;
+using vtest::DialogAnswers;
 using vtest::MasterTest;
 using vtest::TempDir;
 using Tree = FolderSnapshotTree;  // relative path -> bytes ("<dir>" for folders)
@@ -69,6 +70,12 @@ TEST_F(DiskFaultTest, AReadOnlyDestinationIsNamedAndTheSourcesKept) {
     EXPECT_EQ(Snapshot(src.Path()), before);
     ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
     const std::wstring& said = boxes.Seen[0].Text;
+    // Nothing went: never "not everything".
+    EXPECT_EQ(said.rfind(L"Sorry, nothing could be " +
+                             std::wstring(operation == std::wstring(L"copy") ? L"copied." : L"moved."),
+                         0),
+              0u)
+        << Narrow(said);
     for (const wchar_t* item : {L"a.txt", L"f\\b.txt"})
       EXPECT_NE(said.find(src.File(item) + L" - The destination folder cannot be written to."),
                 std::wstring::npos)
@@ -175,9 +182,9 @@ TEST_F(DiskFaultTest, AFullDriveLeavesNoPartOfAFileAndSaysSo) {
 }
 
 // A folder whose files together do not fit, copied or moved onto the small drive: every file that
-// did not arrive whole is named as not there because the disk is full, also those beside the big
-// one (the room its cut-short copy took is freed when that copy is removed, but it was not there
-// when they were written). No part of a file is left, and the sources keep every byte.
+// did not arrive whole is named as not there because the disk is full (the files beside the big
+// one fit once its cut-short copy is removed, and are tried again). No part of a file is left, and
+// the sources keep every byte.
 TEST_F(DiskFaultTest, EveryFileOfAFolderThatDidNotFitIsNamedAsNotFitting) {
   const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
   ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
@@ -221,6 +228,91 @@ TEST_F(DiskFaultTest, EveryFileOfAFolderThatDidNotFitIsNamedAsNotFitting) {
     EXPECT_EQ(there.count(L"F\\huge.bin"), 0u);
     EXPECT_EQ(said.find(L"gave no reason"), std::wstring::npos) << Narrow(said);
     EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
+// Bytes that differ along the file, so a part of one never passes for another.
+std::string Pattern(size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * seed + i / 4096);
+  return bytes;
+}
+
+// A folder whose two big files cannot both fit, copied and moved with Replace onto the small
+// drive: a file that arrived whole is never named, the small file beside them fits and arrives,
+// and the one that did not fit is named as not fitting, with no part of it left there.
+TEST_F(DiskFaultTest, EachReasonAfterTheDriveFilledIsReadFromWhatHappenedToThatFile) {
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  const size_t bigSize = 1200u << 10;
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move with Replace" : "copy");
+    TempDir src, dest(drive);
+    CreateDirectoryW(src.File(L"big").c_str(), nullptr);
+    src.Write(L"big\\big1.bin", Pattern(bigSize, 7));
+    src.Write(L"big\\big2.bin", Pattern(bigSize, 11));
+    src.Write(L"big\\small.txt", std::string(100, 's'));
+    // A folder of its name there already: the move merges into it, after the question.
+    if (move) {
+      CreateDirectoryW(dest.File(L"big").c_str(), nullptr);
+      dest.Write(L"big\\other.txt", "other");
+    }
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(dest.Path().c_str(), &free, nullptr, nullptr));
+    ASSERT_LT(free.QuadPart, 2 * bigSize) << "the small drive has room for both big files";
+    const Tree before = Snapshot(src.Path());
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(move ? L"move" : L"copy", {src.File(L"big")}, dest.Path());
+    EXPECT_EQ(dialogs.Seen.size(), move ? 1u : 0u);
+    const Tree there = Snapshot(dest.Path()), left = Snapshot(src.Path());
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    const std::wstring& said = boxes.Seen[0].Text;
+    int arrivedBig = 0;
+    for (const wchar_t* name : {L"big\\big1.bin", L"big\\big2.bin", L"big\\small.txt"}) {
+      SCOPED_TRACE(Narrow(name));
+      const std::string& bytes = before.at(name);
+      const bool arrived = there.count(name) && there.at(name) == bytes;
+      const bool named = said.find(src.File(name) + L" - ") != std::wstring::npos;
+      EXPECT_NE(named, arrived) << Narrow(said);
+      if (arrived && std::wstring(name) != L"big\\small.txt") ++arrivedBig;
+      if (!arrived) {
+        EXPECT_NE(said.find(src.File(name) + L" - The disk is full."), std::wstring::npos)
+            << Narrow(said);
+        EXPECT_EQ(left.count(name) ? left.at(name) : "", bytes) << "the source lost bytes";
+        EXPECT_EQ(there.count(name), 0u) << "a part of the file is left under its name";
+      } else if (move) {
+        EXPECT_EQ(left.count(name), 0u);
+      }
+    }
+    EXPECT_EQ(arrivedBig, 1);
+    EXPECT_TRUE(there.count(L"big\\small.txt") && there.at(L"big\\small.txt") == std::string(100, 's'))
+        << "the small file fits once the cut-short copy is gone: " << Narrow(said);
+    EXPECT_EQ(said.find(L"canceled by user"), std::wstring::npos) << Narrow(said);
+  }
+}
+
+// Replace onto a drive without room for the new file: the old file is kept whole and the user is
+// told the disk is full, never left with the first part of the new one under its name.
+TEST_F(DiskFaultTest, AReplaceThatCannotFitKeepsTheOldFile) {
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    TempDir src, dest(drive);
+    const std::string oldBytes = Pattern(1u << 20, 5), newBytes = Pattern(3u << 20, 13);
+    dest.Write(L"old.bin", oldBytes);
+    src.Write(L"old.bin", newBytes);
+    DialogAnswers dialogs({DialogAnswers::Click(L"cmdReplace")});
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    Operate(move ? L"move" : L"copy", {src.File(L"old.bin")}, dest.Path());
+    ASSERT_EQ(dialogs.Seen.size(), 1u) << "the collision question was not asked";
+    EXPECT_EQ(Snapshot(dest.Path()), (Tree{{L"old.bin", oldBytes}}));
+    EXPECT_EQ(Snapshot(src.Path()), (Tree{{L"old.bin", newBytes}}));
+    ASSERT_EQ(boxes.Seen.size(), 1u) << "nothing was said";
+    EXPECT_NE(boxes.Seen[0].Text.find(src.File(L"old.bin") + L" - The disk is full."),
+              std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
   }
 }
 

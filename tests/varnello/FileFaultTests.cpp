@@ -235,7 +235,8 @@ TEST_F(FileFaultTest, AnUndoneReplaceIsNamedByTheFileInTheWay) {
       {
         HeldOpen held(c.held ? dest.File(L"repl.bin") : std::wstring());
         ASSERT_EQ(held.Held(), c.held);
-        missed = check.Missed(static_cast<int>(ERROR_CANCELLED));  // the shell did nothing
+        // The shell did nothing.
+        missed = varnello::CleanUp(work, check.Judge(static_cast<int>(ERROR_CANCELLED)));
       }
       SetFileAttributesW(dest.File(L"repl.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
       ASSERT_EQ(missed.size(), 1u);
@@ -250,9 +251,14 @@ TEST_F(FileFaultTest, AnUndoneReplaceIsNamedByTheFileInTheWay) {
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
   ASSERT_TRUE(vtest::TrashIsPrivate());  // one case recycles
   {
+    // The shell's delete stops at the held file: the free files beside it in the folder still go.
     SCOPED_TRACE("delete for good");
     TempDir src;
-    Lay(src, {{L"f", "<dir>"}, {L"f\\held.txt", "held"}, {L"free.txt", "free"}});
+    Lay(src, {{L"f", "<dir>"},
+              {L"f\\held.txt", "held"},
+              {L"f\\r.txt", "r"},
+              {L"f\\s.txt", "s"},
+              {L"free.txt", "free"}});
     master->Options.ClickedPane = 100;
     lists[100].Marked = {src.File(L"f"), src.File(L"free.txt")};
     DialogAnswers dialogs({DialogAnswers::Click(L"cmdDelete")});
@@ -268,14 +274,18 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
         boxes.Seen[0].Text.find(src.File(L"f\\held.txt") + L" - It is in use by another program."),
         std::wstring::npos)
         << Narrow(boxes.Seen[0].Text);
+    EXPECT_EQ(boxes.Seen[0].Text.find(L"Sharing violation"), std::wstring::npos)
+        << Narrow(boxes.Seen[0].Text);
   }
-  {
-    // The shell's own question answered yes: what it then could not do is no "no".
-    SCOPED_TRACE("to the recycle bin");
+  for (const bool alone : {true, false}) {
+    // The shell's own question answered yes: what it then could not do is no "no", also when
+    // the held file was all there was.
+    SCOPED_TRACE(alone ? "to the recycle bin, alone" : "to the recycle bin, beside a free file");
     TempDir src;
     Lay(src, {{L"held.txt", "held"}, {L"free.txt", "free"}});
     master->Options.ClickedPane = 100;
-    lists[100].Marked = {src.File(L"held.txt"), src.File(L"free.txt")};
+    lists[100].Marked = {src.File(L"held.txt")};
+    if (!alone) lists[100].Marked.push_back(src.File(L"free.txt"));
     BoxAnswers boxes({BoxAnswers::Press(1)});
     {
       vtest::ShellAnswers yes(L"Confirm", IDYES);
@@ -284,7 +294,8 @@ TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
       master->DeleteItems(false);
       EXPECT_GE(yes.Answered(), 1);  // the helper may press a closing window twice
     }
-    EXPECT_EQ(Snapshot(src.Path()), (Tree{{L"held.txt", "held"}}));
+    EXPECT_EQ(Snapshot(src.Path()), alone ? (Tree{{L"held.txt", "held"}, {L"free.txt", "free"}})
+                                          : (Tree{{L"held.txt", "held"}}));
     ASSERT_EQ(boxes.Seen.size(), 1u);
     EXPECT_NE(
         boxes.Seen[0].Text.find(src.File(L"held.txt") + L" - It is in use by another program."),

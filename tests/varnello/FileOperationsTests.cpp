@@ -221,11 +221,16 @@ TEST_F(FileCommandsTest, PathsTooLongForTheShellAreRefusedAndADriveRootTakesCopi
   const std::wstring file = DeepFile(deep.Path(), "deep");
   ASSERT_GT(file.size(), 300u);
   const std::wstring folder = varnello::RemoveRightSlash(varnello::GetFolderPath(file));
+  // An empty folder moved where its path would be too long stays at its source: nothing of it
+  // is made there and then taken away from both places.
+  const std::wstring empty = deep.File(L"Empty");
+  ASSERT_TRUE(CreateDirectoryW(empty.c_str(), nullptr));
   const Tree before = Snapshot(deep.Path());
   TempDir dest;
   for (const auto& [word, item, into] :
        {std::tuple{L"copy", file, dest.Path()}, std::tuple{L"copy", file, folder},
-        std::tuple{L"move", top, dest.Path()}, std::tuple{L"delete", top, std::wstring()}}) {
+        std::tuple{L"move", top, dest.Path()}, std::tuple{L"move", empty, folder},
+        std::tuple{L"delete", top, std::wstring()}}) {
     SCOPED_TRACE(Narrow(word));
     BoxAnswers boxes({BoxAnswers::Press(1)});
     Operate(word, {item}, into);

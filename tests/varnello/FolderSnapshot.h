@@ -26,7 +26,9 @@ inline FolderSnapshotTree SnapshotFolder(
     const std::wstring name = d.cFileName;
     if (name == L"." || name == L"..") continue;
     const std::wstring r = rel.empty() ? name : rel + L"\\" + name;
-    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      out[r] = "<link>";  // never walked: it may lead back up the tree
+    } else if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       out[r] = folderMark;
       FolderSnapshotTree below = SnapshotFolder(root, fileValue, folderMark, r);
       out.insert(below.begin(), below.end());

@@ -73,6 +73,31 @@ size_t LongestPathBelow(const std::wstring& folder) {
   return longest;
 }
 
+// The files below `folder` (and the empty folders) whose path, or whose path under `target`, is
+// past the shell's limit, each with that reason. Never through a link. Returns whether the folder
+// holds anything.
+bool TooDeepBelow(const std::wstring& folder, const std::wstring& target,
+                  std::vector<MissedItem>& out) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(tk::LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &d,
+                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool any = false;
+  do {
+    const std::wstring name = d.cFileName;
+    if (name == L"." || name == L"..") continue;
+    any = true;
+    const std::wstring path = folder + L"\\" + name;
+    const std::wstring there = target.empty() ? target : target + L"\\" + name;
+    const bool tooLong = std::max(path.size(), there.size()) >= MAX_PATH;
+    const bool walked = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                        !IsLink(d.dwFileAttributes) && TooDeepBelow(path, there, out);
+    if (tooLong && !walked) out.push_back({path, kPathTooLong});
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return any;
+}
+
 // Why the shell cannot be given this item, empty when it can. Its file operation works on paths
 // shorter than MAX_PATH only (some versions even act on the wrong files past it), and Windows drops
 // a last dot or blank from every path it is given: the shell reaches another item, or none.
@@ -369,8 +394,9 @@ void FileOperations::FileOperate(std::wstring& operation, short SourceListIndex,
   } else if (code == FO_DELETE) {
     WORD flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;  // failures are reported here, once
     if (m_.SendToRecycleBin) flags |= FOF_ALLOWUNDO;
-    if (const DeleteRun run = RunDelete(sources, flags); !run.Missed.empty())
-      ReportShellFailure(operation, run.Run.Result, run.Missed);
+    if (const Undone undone = RunDelete(sources, flags);
+        !undone.Failed.empty() || !undone.NotReached.empty())
+      ReportShellFailure(operation, undone);
   }
 
   PaneList* dest = nullptr;
@@ -428,16 +454,15 @@ void FileOperations::Transfer(const std::wstring& word, const std::vector<std::w
         if (!asked(c)) fresh.push_back(c);
     if (fresh.empty()) {
       const TransferPlan plan = planner.Plan(answer);
-      int result = 0;
-      std::vector<MissedItem> undone;
+      Undone undone;
       if (!plan.Items.empty()) {
-        undone = RunTransfer(move, plan.Items, result);
+        undone = RunTransfer(move, plan.Items);
         // A move that merged folders leaves their emptied shells behind.
         for (const auto& merged : plan.MergedAway)
           RemoveDirectoryW(tk::LongPathForm(merged).c_str());
       }
-      if (!plan.Refused.empty() || !undone.empty())
-        ReportShellFailure(word, result, undone, plan.Refused);
+      if (!plan.Refused.empty() || !undone.Failed.empty() || !undone.NotReached.empty())
+        ReportShellFailure(word, undone, plan.Refused);
       return;
     }
     CollisionQuestion question(m_);
@@ -448,79 +473,290 @@ void FileOperations::Transfer(const std::wstring& word, const std::vector<std::w
   }
 }
 
-std::vector<MissedItem> FileOperations::RunTransfer(bool move,
-                                                    const std::vector<PlannedItem>& items,
-                                                    int& shellResult) {
-  std::vector<MissedItem> undone;
+void FileOperations::Undone::Add(ShellBatch&& batch, std::vector<MissedItem>&& failed) {
+  AnyDone = AnyDone || batch.AnyDone;
+  Declined = Declined || batch.Declined;
+  Stopped = Stopped || batch.Declined || !batch.NotReached.empty();
+  for (MissedItem& m : batch.LeftOut) Failed.push_back(std::move(m));
+  for (MissedItem& m : failed) Failed.push_back(std::move(m));
+  for (std::wstring& p : batch.NotReached) NotReached.push_back(std::move(p));
+}
+
+void FileOperations::Undone::Add(Undone&& inner) {
+  AnyDone = AnyDone || inner.AnyDone;
+  Declined = Declined || inner.Declined;
+  Stopped = Stopped || inner.Stopped;
+  for (MissedItem& m : inner.Failed) Failed.push_back(std::move(m));
+  for (std::wstring& p : inner.NotReached) NotReached.push_back(std::move(p));
+}
+
+namespace {
+
+constexpr wchar_t kLinkNotCopied[] =
+    L"It is a link to a folder: the link is not copied, nor what it leads to.";
+constexpr wchar_t kLinkNotMoved[] =
+    L"It is a link to a folder, and cannot be moved to another drive.";
+constexpr wchar_t kNoFolderMade[] = L"The folder could not be made in the destination.";
+constexpr wchar_t kLinkNotRemoved[] =
+    L"It is a link to a folder, and the link could not be removed (what it leads to was left "
+    L"alone).";
+
+std::wstring VolumeOf(const std::wstring& path) {
+  wchar_t volume[MAX_PATH] = {};
+  return GetVolumePathNameW(tk::LongPathForm(path).c_str(), volume, MAX_PATH)
+             ? tk::SameTextKey(volume)
+             : std::wstring();
+}
+
+// Whether the shell would copy the item's contents, walking any folder link in it: a copy, or a
+// move to another drive (a move on one drive renames, links and all).
+bool ShellWouldWalk(const std::wstring& source, const std::wstring& target, bool move) {
+  if (!move) return true;
+  const std::wstring from = VolumeOf(source), to = VolumeOf(GetFolderPath(target));
+  return from.empty() || from != to;
+}
+
+// Removes a folder link itself; what it leads to is never touched.
+bool RemoveLink(const std::wstring& link) {
+  return RemoveDirectoryW(tk::LongPathForm(link).c_str()) != FALSE;
+}
+
+// The names in a folder as full paths, links among them as items.
+std::vector<std::wstring> ItemsIn(const std::wstring& folder) {
+  std::vector<std::wstring> inside;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(tk::LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &d,
+                              FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return inside;
+  do {
+    const std::wstring name = d.cFileName;
+    if (name != L"." && name != L"..") inside.push_back(folder + L"\\" + name);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return inside;
+}
+
+// The room a copy of each file takes on its drive, kept as the items are handed over: a replace
+// that cannot fit is refused before the shell cuts the old file short.
+class RoomLedger {
+ public:
+  // Whether `adding` more bytes fit on the drive of `folder`; when they do, they are counted.
+  bool Take(const std::wstring& folder, ULONGLONG adding) {
+    wchar_t volume[MAX_PATH] = {};
+    const std::wstring key = GetVolumePathNameW(tk::LongPathForm(folder).c_str(), volume, MAX_PATH)
+                                 ? tk::SameTextKey(volume)
+                                 : tk::SameTextKey(folder);
+    auto [at, fresh] = free_.try_emplace(key, 0);
+    if (fresh) at->second = FreeBytes(folder);
+    if (adding > at->second) return false;
+    at->second -= adding;
+    return true;
+  }
+
+ private:
+  std::unordered_map<std::wstring, ULONGLONG> free_;
+};
+
+ULONGLONG FileSize(const std::wstring& path, bool& isFile) {
+  WIN32_FILE_ATTRIBUTE_DATA d{};
+  isFile = GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &d) &&
+           !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  return isFile ? (static_cast<ULONGLONG>(d.nFileSizeHigh) << 32) | d.nFileSizeLow : 0;
+}
+
+}  // namespace
+
+FileOperations::Undone FileOperations::RunTransfer(bool move,
+                                                   const std::vector<PlannedItem>& items) {
+  Undone undone;
+  RoomLedger room;
+  const ShellWork work = move ? ShellWork::Move : ShellWork::Copy;
   // In runs of items that replace and items that do not, in the plan's order: the shell's
   // confirmation is off only for targets the user said to replace.
   for (size_t at = 0; at < items.size();) {
+    // A No or Cancel ends the work: what was not handed over yet stays as it is.
+    if (undone.Stopped) {
+      if (!undone.Declined)
+        for (; at < items.size(); ++at)
+          undone.NotReached.push_back(RemoveRightSlash(items[at].Source));
+      break;
+    }
     const bool replaces = items[at].Replaces;
     std::vector<std::wstring> from, to;
-    for (; at < items.size() && items[at].Replaces == replaces; ++at) {
+    for (; at < items.size() && items[at].Replaces == replaces && !undone.Stopped; ++at) {
+      const std::wstring source = RemoveRightSlash(items[at].Source);
+      const std::wstring& target = items[at].Target;
+      bool sourceIsFile = false, targetIsFile = false;
+      const ULONGLONG size = FileSize(source, sourceIsFile);
+      const ULONGLONG oldSize = replaces ? FileSize(target, targetIsFile) : 0;
       // A name taken since the plan was made is never handed over to be written on.
-      if (!replaces && Exists(items[at].Target)) {
-        undone.push_back({RemoveRightSlash(items[at].Source),
-                          L"Its name in the destination was taken meanwhile."});
+      if (!replaces && Exists(target)) {
+        undone.Failed.push_back({source, L"Its name in the destination was taken meanwhile."});
         continue;
       }
-      from.push_back(RemoveRightSlash(items[at].Source));
-      to.push_back(items[at].Target);
+      // The shell's copy goes through folder links: a link is one item, never walked.
+      if (!sourceIsFile && ShellWouldWalk(source, target, move)) {
+        if (IsLink(source)) {
+          undone.Failed.push_back({source, move ? kLinkNotMoved : kLinkNotCopied});
+          continue;
+        }
+        if (IsFolder(source) && HoldsLink(source)) {
+          if (std::optional<Undone> inner = TransferFolderItemByItem(source, target, move))
+            undone.Add(std::move(*inner));
+          else if (std::wstring problem = FolderProblem(GetFolderPath(target), 0); !problem.empty())
+            undone.Failed.push_back({source, std::move(problem)});
+          else
+            undone.Failed.push_back({source, kNoFolderMade});
+          continue;
+        }
+      }
+      // A replace needs room for the new file beside the old until the shell is done with it.
+      if (sourceIsFile && !room.Take(GetFolderPath(target), size > oldSize ? size - oldSize : 0) &&
+          replaces && targetIsFile) {
+        undone.Failed.push_back({source, kDiskFull});
+        continue;
+      }
+      from.push_back(source);
+      to.push_back(target);
     }
     if (from.empty()) continue;
     WORD flags = FOF_NOERRORUI | FOF_ALLOWUNDO;  // failures are reported here, once
     if (replaces) flags |= FOF_NOCONFIRMATION;
-    const ArrivalCheck check(move ? ShellWork::Move : ShellWork::Copy, from, to);
-    const ShellRun run = RunShellThrough(move ? FO_MOVE : FO_COPY, from, to, flags);
-    if (run.Result != 0) shellResult = run.Result;
-    // Judged by the disk: the shell may give a folder up and still call the move done.
-    std::unordered_map<std::wstring, std::wstring> byItem;  // case-blind path -> reason
-    if (move && !(run.Asked && run.Aborted))
-      for (size_t i = 0; i < from.size(); ++i)
-        for (MissedItem& inner : MoveFolderItemByItem(from[i], to[i]))
-          byItem[tk::SameTextKey(inner.Path)] = std::move(inner.Reason);
-    for (MissedItem& m : check.Missed(run.Result, run.LeftOut)) {
-      // Only a question the shell really put can have been answered no: the item is where it
-      // was, and nothing is said about it.
-      if (run.Asked && run.Aborted && Exists(m.Path) && SourceProblem(m.Path, move).empty())
+    ShellBatch batch = RunBatch(move ? FO_MOVE : FO_COPY, from, to, flags);
+    std::vector<ItemVerdict> verdicts = std::move(batch.Verdicts);
+    std::vector<MissedItem> failed;
+    // Past a No or Cancel, seen or perhaps unseen, nothing more is tried.
+    const bool goOn = !batch.Declined && batch.NotReached.empty();
+    // A folder the shell gave up for one file in it (it takes away what it made of it): the rest
+    // of it goes item by item, and only that file stays behind.
+    if (move && goOn) {
+      std::vector<size_t> givenUp;
+      for (const ItemVerdict& v : verdicts)
+        if (v.Fault && (givenUp.empty() || givenUp.back() != v.Item) && IsFolder(from[v.Item]) &&
+            !Exists(to[v.Item]))
+          givenUp.push_back(v.Item);
+      for (size_t item : givenUp) {
+        std::optional<Undone> inner = TransferFolderItemByItem(from[item], to[item], true);
+        if (!inner) continue;
+        std::erase_if(verdicts, [&](const ItemVerdict& v) { return v.Item == item; });
+        undone.Add(std::move(*inner));
+        if (undone.Stopped) break;
+      }
+    }
+    // Files the full drive stopped are tried once more when the clean-up made room for them.
+    for (MissedItem& m : CleanUp(work, verdicts, batch.MadeFolders))
+      failed.push_back(std::move(m));
+    std::vector<std::wstring> retryFrom, retryTo;
+    RoomLedger roomNow;
+    for (const ItemVerdict& v : verdicts) {
+      if (!v.DiskFull || v.Folder || !goOn || undone.Stopped ||
+          !IsFolder(GetFolderPath(v.Target)) || !SourceProblem(v.Path, move).empty())
         continue;
-      // Moved one by one, an item's reason was read as that move left the disk; by now its
-      // cut-short copy, and with it the room it took, may be gone.
-      if (!byItem.empty())
-        if (const auto inner = byItem.find(tk::SameTextKey(m.Path)); inner != byItem.end())
-          m.Reason = inner->second;
-      undone.push_back(std::move(m));
+      // Only onto what it was handed for: nothing, or the old file the user said to replace.
+      bool isFile = false, targetIsFile = false;
+      const ULONGLONG oldSize = FileSize(v.Target, targetIsFile);
+      if (Exists(v.Target) && !(replaces && targetIsFile && v.Untouched)) continue;
+      const ULONGLONG size = FileSize(v.Path, isFile);
+      if (isFile && roomNow.Take(GetFolderPath(v.Target), size > oldSize ? size - oldSize : 0)) {
+        retryFrom.push_back(v.Path);
+        retryTo.push_back(v.Target);
+      }
+    }
+    if (!retryFrom.empty()) {
+      std::erase_if(failed, [&](const MissedItem& m) {
+        return std::find(retryFrom.begin(), retryFrom.end(), m.Path) != retryFrom.end();
+      });
+      ShellBatch again = RunBatch(move ? FO_MOVE : FO_COPY, retryFrom, retryTo, flags);
+      std::vector<MissedItem> stillFailed =
+          CleanUp(work, std::move(again.Verdicts), again.MadeFolders);
+      undone.Add(std::move(again), std::move(stillFailed));
+    }
+    undone.Add(std::move(batch), std::move(failed));
+  }
+  return undone;
+}
+
+std::optional<FileOperations::Undone> FileOperations::TransferFolderItemByItem(
+    const std::wstring& source, const std::wstring& target, bool move) {
+  Undone undone;
+  WIN32_FILE_ATTRIBUTE_DATA before{};
+  if (!GetFileAttributesExW(tk::LongPathForm(source).c_str(), GetFileExInfoStandard, &before) ||
+      !(before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsLink(before.dwFileAttributes))
+    return std::nullopt;
+  // Made as the shell's own copy or move would leave it: the source folder's attributes and times.
+  if (!CreateDirectoryExW(tk::LongPathForm(source).c_str(), tk::LongPathForm(target).c_str(),
+                          nullptr))
+    return std::nullopt;
+  std::vector<PlannedItem> inside;
+  for (std::wstring& item : ItemsIn(source))
+    inside.push_back({item, target + item.substr(source.size()), false});
+  if (!inside.empty()) undone = RunTransfer(move, inside);
+  if (move) {
+    // Only a folder this emptied goes; one that held nothing was never this move's to take.
+    if (!inside.empty() && RemoveDirectoryW(tk::LongPathForm(source).c_str())) undone.AnyDone = true;
+    // Nothing arrived: nothing of it is left there.
+    if (Exists(source)) RemoveDirectoryW(tk::LongPathForm(target).c_str());
+  } else {
+    undone.AnyDone = true;  // the folder itself was copied
+  }
+  if (IsFolder(target)) {
+    const HANDLE folder = CreateFileW(tk::LongPathForm(target).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder != INVALID_HANDLE_VALUE) {
+      SetFileTime(folder, &before.ftCreationTime, &before.ftLastAccessTime,
+                  &before.ftLastWriteTime);
+      CloseHandle(folder);
     }
   }
   return undone;
 }
 
-std::vector<MissedItem> FileOperations::MoveFolderItemByItem(const std::wstring& source,
-                                                             const std::wstring& target) {
-  // Moved to another drive, a folder holding one file the shell cannot take is given up as a whole:
-  // the shell takes away what it made of it. Item by item, that file alone stays behind.
-  if (!IsFolder(source) || Exists(target)) return {};
-  if (!CreateDirectoryW(tk::LongPathForm(target).c_str(), nullptr)) return {};
-  std::vector<PlannedItem> inside;
-  WIN32_FIND_DATAW d;
-  HANDLE h = FindFirstFileExW(tk::LongPathForm(source + L"\\*").c_str(), FindExInfoBasic, &d,
-                              FindExSearchNameMatch, nullptr, 0);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = d.cFileName;
-      if (name != L"." && name != L"..")
-        inside.push_back({source + L"\\" + name, target + L"\\" + name, false});
-    } while (FindNextFileW(h, &d));
-    FindClose(h);
+FileOperations::Undone FileOperations::DeleteFolderItemByItem(const std::wstring& folder,
+                                                              WORD flags) {
+  Undone undone;
+  const std::vector<std::wstring> all = ItemsIn(folder);
+  // Links and the folders holding them are taken apart here: the shell would delete through them.
+  std::vector<std::wstring> inside;
+  for (const std::wstring& item : all) {
+    if (undone.Stopped) {
+      if (!undone.Declined) undone.NotReached.push_back(item);
+    } else if (IsLink(item)) {
+      if (RemoveLink(item))
+        undone.AnyDone = true;
+      else
+        undone.Failed.push_back({item, kLinkNotRemoved});
+    } else if (IsFolder(item) && HoldsLink(item)) {
+      undone.Add(DeleteFolderItemByItem(item, flags));
+      if (RemoveDirectoryW(tk::LongPathForm(item).c_str())) undone.AnyDone = true;
+    } else {
+      inside.push_back(item);
+    }
   }
-  int result = 0;
-  // Judged again by the caller's own check; these reasons are what that check cannot read anymore.
-  std::vector<MissedItem> missed;
-  if (!inside.empty()) missed = RunTransfer(true, inside, result);
-  // Emptied, the folder has gone; nothing arrived, nothing is left of it there.
-  RemoveDirectoryW(tk::LongPathForm(source).c_str());
-  RemoveDirectoryW(tk::LongPathForm(target).c_str());
-  return missed;
+  if (inside.empty() || undone.Stopped) {
+    if (!undone.Declined && undone.Stopped)
+      for (const std::wstring& item : inside) undone.NotReached.push_back(item);
+    return undone;
+  }
+  ShellBatch batch = RunBatch(FO_DELETE, inside, {}, flags);
+  std::vector<MissedItem> failed;
+  std::vector<ItemVerdict> verdicts = std::move(batch.Verdicts);
+  if (!batch.Declined && batch.NotReached.empty()) {
+    std::vector<size_t> stopped;
+    for (const ItemVerdict& v : verdicts)
+      if (v.Fault && (stopped.empty() || stopped.back() != v.Item) && IsFolder(inside[v.Item]))
+        stopped.push_back(v.Item);
+    for (size_t item : stopped) {
+      std::erase_if(verdicts, [&](const ItemVerdict& v) { return v.Item == item; });
+      undone.Add(DeleteFolderItemByItem(inside[item], flags));
+      // What is left of the folder holds what could not go.
+      RemoveDirectoryW(tk::LongPathForm(inside[item]).c_str());
+      if (undone.Stopped) break;
+    }
+  }
+  for (MissedItem& m : CleanUp(ShellWork::Delete, std::move(verdicts))) failed.push_back(std::move(m));
+  undone.Add(std::move(batch), std::move(failed));
+  return undone;
 }
 
 bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wstring& folder,
@@ -539,99 +775,125 @@ bool FileOperations::DestinationAllowed(const std::wstring& word, const std::wst
   return true;
 }
 
-FileOperations::ShellRun FileOperations::RunShell(UINT code, const std::vector<std::wstring>& sources,
-                                                  const std::vector<std::wstring>& targets,
-                                                  WORD flags) {
-  ShellRun run;
+FileOperations::ShellBatch FileOperations::RunBatch(UINT code,
+                                                   const std::vector<std::wstring>& sources,
+                                                   const std::vector<std::wstring>& targets,
+                                                   WORD flags) {
+  ShellBatch batch;
+  const ShellWork work = code == FO_DELETE ? ShellWork::Delete
+                         : code == FO_MOVE ? ShellWork::Move
+                                           : ShellWork::Copy;
   // What the shell cannot take is left out, and only that: the rest goes.
-  std::vector<std::wstring> handedFrom, handedTo;
+  std::vector<size_t> todo;  // indices into `sources`
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::wstring target = i < targets.size() ? targets[i] : std::wstring();
-    if (std::wstring reason = ShellCannotTake(sources[i], target); !reason.empty()) {
-      run.LeftOut.push_back({RemoveRightSlash(sources[i]), std::move(reason)});
+    std::wstring reason = ShellCannotTake(sources[i], target);
+    if (reason.empty()) {
+      todo.push_back(i);
       continue;
     }
-    handedFrom.push_back(sources[i]);
-    if (i < targets.size()) handedTo.push_back(targets[i]);
+    const std::wstring source = RemoveRightSlash(sources[i]);
+    batch.LeftOut.push_back({source, std::move(reason)});
+    // The items in it too deep for the shell are named too: they are why.
+    if (IsFolder(source) && !IsLink(source))
+      TooDeepBelow(source, target.empty() ? target : RemoveRightSlash(target), batch.LeftOut);
   }
-  if (handedFrom.empty()) {
-    run.Refused = true;
-    return run;
+  flags = WithNukeWarning(flags);
+  while (!todo.empty()) {
+    ShellRequest request;
+    request.Code = code;
+    request.Flags = code == FO_DELETE ? flags : static_cast<WORD>(flags | FOF_MULTIDESTFILES);
+    for (size_t i : todo) {
+      request.From.push_back(sources[i]);
+      if (code != FO_DELETE) request.To.push_back(targets[i]);
+    }
+    // Noted right before the call: what stands at a target now was not made by it.
+    const ArrivalCheck check(work, request.From, request.To);
+    const ShellOutcome outcome = shell_->Run(m_.Handle(), request);
+    if (batch.Result == 0) batch.Result = outcome.Result;
+    // The user's own answer ends the work; what it left undone is not theirs to be told about.
+    if (outcome.Declined) {
+      batch.Declined = true;
+      break;
+    }
+    const std::vector<size_t> notDone = check.NotDone();
+    if (notDone.size() < todo.size()) batch.AnyDone = true;
+    if (outcome.Asked || batch.AnyDone) batch.YesKnown = true;
+    for (auto& folder : check.MadeFolders()) batch.MadeFolders.push_back(std::move(folder));
+    if (notDone.empty()) break;
+    const bool clean = outcome.Result == 0 && !outcome.Aborted;
+    // The shell stops at the first item it cannot do: a fault found there explains the stop.
+    std::vector<ItemVerdict> atStop = check.Judge(outcome.Result, notDone.front());
+    const bool explained = std::any_of(atStop.begin(), atStop.end(),
+                                       [](const ItemVerdict& v) { return v.Fault; });
+    // A full drive is not tried again until what this call left cut short is cleaned up.
+    const bool full = std::any_of(atStop.begin(), atStop.end(),
+                                  [](const ItemVerdict& v) { return v.DiskFull; });
+    if (!clean && !explained && !outcome.Asked) {
+      // Nothing explains it: it may be a Cancel or No the program could not see. Nothing more
+      // is tried, and nothing is named as failed.
+      for (size_t k : notDone) batch.NotReached.push_back(RemoveRightSlash(sources[todo[k]]));
+      break;
+    }
+    std::vector<size_t> again;
+    for (size_t k : notDone) {
+      // Past a stop a fault explains, what the shell never reached goes again: the user agreed
+      // to it when the command began.
+      if (!clean && explained && k != notDone.front() && check.Untouched(k)) {
+        if (!full) {
+          again.push_back(todo[k]);
+          continue;
+        }
+        ItemVerdict v;
+        v.Item = todo[k];
+        v.Path = RemoveRightSlash(sources[todo[k]]);
+        v.Target = k < request.To.size() ? RemoveRightSlash(request.To[k]) : std::wstring();
+        v.Folder = IsFolder(v.Path);
+        v.Reason = NotTriedOnFullDisk(work);
+        v.Fault = v.Untouched = v.DiskFull = true;
+        batch.Verdicts.push_back(std::move(v));
+        continue;
+      }
+      std::vector<ItemVerdict> verdicts =
+          k == notDone.front() ? std::move(atStop) : check.Judge(outcome.Result, k);
+      for (ItemVerdict& v : verdicts) {
+        v.Item = todo[k];
+        batch.Verdicts.push_back(std::move(v));
+      }
+    }
+    // The recycle bin's question covered every item, but its yes is known only when it was
+    // seen answered, or something went: else the shell asks again.
+    if (code == FO_DELETE && batch.YesKnown) flags |= FOF_NOCONFIRMATION;
+    todo = std::move(again);
   }
-  const std::wstring from = tk::DoubleNulList(handedFrom);
-  const std::wstring to =
-      code == FO_DELETE ? std::wstring(2, L'\0') : tk::DoubleNulList(handedTo);
-  SHFILEOPSTRUCTW op{};
-  op.hwnd = m_.Handle();  // the shell's windows keep the program's window disabled meanwhile
-  op.wFunc = code;
-  op.fFlags = flags;
-  op.pFrom = from.c_str();
-  op.pTo = to.c_str();
-  if (code != FO_DELETE) op.fFlags |= FOF_MULTIDESTFILES;
-  const ShellQuestionWatch watch;
-  run.Result = SHFileOperationW(&op);
-  run.Aborted = op.fAnyOperationsAborted != FALSE;
-  run.Asked = watch.Asked();
-  return run;
+  return batch;
 }
 
-FileOperations::ShellRun FileOperations::RunShellThrough(UINT code,
-                                                         const std::vector<std::wstring>& sources,
-                                                         const std::vector<std::wstring>& targets,
-                                                         WORD flags) {
-  // What is at each target before: an item the shell never began leaves it as it was.
-  auto state = [](const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA d{};
-    if (!GetFileAttributesExW(tk::LongPathForm(path).c_str(), GetFileExInfoStandard, &d))
-      return std::wstring();
-    wchar_t text[96];
-    swprintf(text, 96, L"%lx %lx %lx %lx %lx", d.dwFileAttributes, d.nFileSizeHigh,
-             d.nFileSizeLow, d.ftLastWriteTime.dwHighDateTime, d.ftLastWriteTime.dwLowDateTime);
-    return std::wstring(text);
-  };
-  std::vector<std::wstring> before;
-  for (const auto& t : targets) before.push_back(state(t));
-  ShellRun run = RunShell(code, sources, targets, flags);
-  // Nothing stopped, a single item, or the user's own "no": nothing more to try.
-  if ((run.Result == 0 && !run.Aborted) || run.Refused ||
-      sources.size() < run.LeftOut.size() + 2 || (run.Asked && run.Aborted))
-    return run;
-  auto leftOut = [&](const std::wstring& source) {
-    return std::any_of(run.LeftOut.begin(), run.LeftOut.end(), [&](const MissedItem& l) {
-      return tk::SameText(l.Path, RemoveRightSlash(source));
-    });
-  };
-  for (size_t i = 0; i < sources.size(); ++i) {
-    if (!Exists(sources[i]) || leftOut(sources[i])) continue;
-    if (code != FO_DELETE && (i >= targets.size() || state(targets[i]) != before[i])) continue;
-    const std::vector<std::wstring> target =
-        code == FO_DELETE ? std::vector<std::wstring>{} : std::vector<std::wstring>{targets[i]};
-    // A delete the user said yes to is not asked about again.
-    const ShellRun again = RunShell(code, {sources[i]}, target,
-                                    code == FO_DELETE ? flags | FOF_NOCONFIRMATION : flags);
-    if (run.Result == 0) run.Result = again.Result;
-  }
-  return run;
-}
-
-void FileOperations::ReportShellFailure(const std::wstring& word, int shellResult,
-                                        const std::vector<MissedItem>& undone,
+void FileOperations::ReportShellFailure(const std::wstring& word, const Undone& undone,
                                         const std::vector<RefusedItem>& refused) {
   const std::wstring done = PastTense(FileOperationWords(word));
-  std::wstring text = L"Sorry, not everything could be " + done + L".";
+  const bool failed = !refused.empty() || !undone.Failed.empty();
+  std::wstring text;
   auto lines = [](const auto& items) {
     std::vector<std::wstring> out;
     for (const auto& i : items) out.push_back(i.Path + L" - " + i.Reason);
     return ShortList(out);
   };
-  if (!refused.empty()) text += L"\r\n\r\nThese items were left out:\r\n" + lines(refused);
-  if (!undone.empty())
-    text += L"\r\n\r\nThese items were not " + done + L":\r\n" + lines(undone);
-  // The shell's own code, when it gave one: its "cancelled" is said for faults too.
-  if (!undone.empty() && shellResult != 0 && shellResult != static_cast<int>(ERROR_CANCELLED) &&
-      shellResult != 0x75)
-    text += L"\r\n\r\nThe system returned the following message:\r\n\r\n" +
-            ShellResultText(shellResult);
+  if (failed) {
+    text = undone.AnyDone ? L"Sorry, not everything could be " + done + L"."
+                          : L"Sorry, nothing could be " + done + L".";
+    if (!refused.empty()) text += L"\r\n\r\nThese items were left out:\r\n" + lines(refused);
+    if (!undone.Failed.empty())
+      text += L"\r\n\r\nThese items were not " + done + L":\r\n" + lines(undone.Failed);
+  }
+  if (!undone.NotReached.empty()) {
+    if (!text.empty()) text += L"\r\n\r\n";
+    text += L"The operation stopped before these items were " + done +
+            L" (it was cancelled, or stopped without giving a reason):" +
+            ShortList(undone.NotReached);
+  }
+  // The shell's own code is not added: it speaks of the item it stopped at, which is named with
+  // its reason above (and an item no fault explains carries the code's text as its reason).
   Tell(text);
 }
 
@@ -670,17 +932,10 @@ void FileOperations::DeleteItems(bool Permanent) {
     if (m_.currOperation != L"delete") return;
     flags = FOF_NOCONFIRMATION | FOF_NOERRORUI;
   }
-  const DeleteRun run = RunDelete(sources, flags);
-  // A "no" to the shell's own question is the user's answer, not a failure; the shell's
-  // "aborted" alone is no answer.
-  const bool declined = !Permanent && run.Run.Asked && run.Run.Aborted &&
-                        std::all_of(run.Handed.begin(), run.Handed.end(),
-                                    [](const auto& s) { return Exists(s); });
-  // The "no" covers what the shell asked about, not what it was never given.
-  std::vector<MissedItem> missed;
-  for (const MissedItem& m : run.Missed)
-    if (!declined || !run.Asked(m.Path)) missed.push_back(m);
-  if (!missed.empty()) ReportShellFailure(L"delete", run.Run.Result, missed);
+  // A No to the shell's own question is the user's answer, not a failure.
+  if (const Undone undone = RunDelete(sources, flags);
+      !undone.Failed.empty() || !undone.NotReached.empty())
+    ReportShellFailure(L"delete", undone);
   if (clicked >= 100) {
     list->RefreshList();
   } else if (ActiveFolderAmong(clicked, sources) && !Exists(list->GetActiveFolder())) {
@@ -689,32 +944,59 @@ void FileOperations::DeleteItems(bool Permanent) {
   m_.FolderLevelsChanged(levels);
 }
 
-FileOperations::DeleteRun FileOperations::RunDelete(const std::vector<std::wstring>& sources,
-                                                    WORD flags) {
-  DeleteRun run;
+FileOperations::Undone FileOperations::RunDelete(const std::vector<std::wstring>& sources,
+                                                 WORD flags) {
+  Undone undone;
   RemovalCheck removal;
+  const bool forGood = !(flags & FOF_ALLOWUNDO);
+  std::vector<std::wstring> handed;
   for (const auto& s : sources) {
-    std::wstring problem = (flags & FOF_ALLOWUNDO) ? removal.Problem(s) : std::wstring();
-    if (problem.empty())
-      run.Handed.push_back(s);
-    else
-      run.Missed.push_back({RemoveRightSlash(s), std::move(problem)});
+    std::wstring problem = forGood ? std::wstring() : removal.Problem(s);
+    if (!problem.empty()) {
+      undone.Failed.push_back({RemoveRightSlash(s), std::move(problem)});
+      continue;
+    }
+    // The shell's delete goes through folder links, removing what lies outside the item: a link
+    // is removed itself, and a folder holding one is taken apart here. (Into the bin, the items
+    // are moved whole, links and all.)
+    const std::wstring item = RemoveRightSlash(s);
+    if (forGood && IsLink(item)) {
+      if (RemoveLink(item))
+        undone.AnyDone = true;
+      else
+        undone.Failed.push_back({item, kLinkNotRemoved});
+    } else if (forGood && IsFolder(item) && HoldsLink(item)) {
+      undone.Add(DeleteFolderItemByItem(item, static_cast<WORD>(flags | FOF_NOCONFIRMATION)));
+      if (RemoveDirectoryW(tk::LongPathForm(item).c_str())) undone.AnyDone = true;
+      if (undone.Stopped) return undone;
+    } else {
+      handed.push_back(s);
+    }
   }
-  if (run.Handed.empty()) return run;
-  const ArrivalCheck check(ShellWork::Delete, run.Handed);
-  run.Run = RunShellThrough(FO_DELETE, run.Handed, {}, flags);
-  for (MissedItem& m : check.Missed(run.Run.Result, run.Run.LeftOut))
-    run.Missed.push_back(std::move(m));
-  return run;
-}
-
-bool FileOperations::DeleteRun::Asked(const std::wstring& path) const {
-  const auto within = [&](const auto& items, const auto& pathOf) {
-    return std::any_of(items.begin(), items.end(),
-                       [&](const auto& i) { return IsSameOrBelow(pathOf(i), path); });
-  };
-  return within(Handed, [](const std::wstring& h) -> const std::wstring& { return h; }) &&
-         !within(Run.LeftOut, [](const MissedItem& l) -> const std::wstring& { return l.Path; });
+  if (handed.empty()) return undone;
+  ShellBatch batch = RunBatch(FO_DELETE, handed, {}, flags);
+  std::vector<ItemVerdict> verdicts = std::move(batch.Verdicts);
+  std::vector<MissedItem> failed;
+  // A folder the user said yes to whose delete stopped at one file in it: the rest of it goes.
+  // Only where that yes is known: the program's own question, or the shell's seen answered.
+  const bool agreed = (flags & FOF_NOCONFIRMATION) || batch.YesKnown;
+  if (!batch.Declined && batch.NotReached.empty() && agreed) {
+    const WORD inner = static_cast<WORD>(flags | FOF_NOCONFIRMATION);
+    std::vector<size_t> stopped;
+    for (const ItemVerdict& v : verdicts)
+      if (v.Fault && (stopped.empty() || stopped.back() != v.Item) && IsFolder(handed[v.Item]))
+        stopped.push_back(v.Item);
+    for (size_t item : stopped) {
+      std::erase_if(verdicts, [&](const ItemVerdict& v) { return v.Item == item; });
+      undone.Add(DeleteFolderItemByItem(RemoveRightSlash(handed[item]), inner));
+      // Emptied after all (a held file let go meanwhile): the folder goes as the user said.
+      RemoveDirectoryW(tk::LongPathForm(handed[item]).c_str());
+      if (undone.Stopped) break;
+    }
+  }
+  for (MissedItem& m : CleanUp(ShellWork::Delete, std::move(verdicts))) failed.push_back(std::move(m));
+  undone.Add(std::move(batch), std::move(failed));
+  return undone;
 }
 
 void FileOperations::RequestDelete(bool Permanent) {
@@ -790,11 +1072,14 @@ void FileOperations::DuplicateItems(const std::vector<std::wstring>& asPaths,
       std::wstring target = DuplicatePath(path, stamp);
       // A second duplicate within the same second finds the first one there.
       target = GetFolderPath(target) + FreeName(GetFolderPath(target), NameOf(target), IsFolder(path));
-      const ArrivalCheck check(ShellWork::Copy, {RemoveRightSlash(path)}, {target});
-      const ShellRun run = RunShell(FO_COPY, {RemoveRightSlash(path)}, {target},
-                                    FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI);
-      for (const MissedItem& m : check.Missed(run.Result, run.LeftOut))
-        failures += m.Path + L" - " + m.Reason + L"\r\n";
+      ShellBatch run = RunBatch(FO_COPY, {RemoveRightSlash(path)}, {target},
+                                FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI);
+      std::vector<MissedItem> missed = std::move(run.LeftOut);
+      for (MissedItem& m : CleanUp(ShellWork::Copy, std::move(run.Verdicts)))
+        missed.push_back(std::move(m));
+      for (const auto& p : run.NotReached)
+        missed.push_back({p, L"The copy was stopped before it was made."});
+      for (const MissedItem& m : missed) failures += m.Path + L" - " + m.Reason + L"\r\n";
     }
     m_.FolderLevelsChanged(levels);
     if (!failures.empty())
@@ -878,3 +1163,4 @@ void FileOperations::RenameItem(bool UseActive) {
 }
 
 }  // namespace varnello
+

@@ -8,11 +8,14 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/ArrivalCheck.h"
 #include "commands/NameRules.h"
+#include "commands/ShellFileOperation.h"
 #include "commands/TransferPlan.h"
 #include "toolkit/Window.h"
 
@@ -92,6 +95,8 @@ class FileOperations {
   void DuplicateItems(const std::vector<std::wstring>& asPaths, const std::wstring& stamp);
   void CreateNewFolder(bool UseActiveFolder);
   void RenameItem(bool UseActive);
+  // Tests put a stand-in for the shell's file operation here.
+  void SetShell(std::unique_ptr<ShellFileOperation> shell) { shell_ = std::move(shell); }
 
  private:
   struct PendingPaste {
@@ -99,33 +104,41 @@ class FileOperations {
     short SourceIndex;
     std::wstring Target, Source, SourceText, Operation;
   };
-  struct ShellRun {
-    int Result = 0;
-    bool Aborted = false;
-    bool Refused = false;  // nothing was handed to the shell
-    bool Asked = false;    // the shell put a question to the user
-    std::vector<MissedItem> LeftOut;  // never handed to the shell, each with its reason
+  // What became of items handed to the shell, read from the disk.
+  struct ShellBatch {
+    int Result = 0;          // the shell's first code other than 0
+    bool Declined = false;   // a No or Cancel of the shell's was seen: the user's own answer
+    bool AnyDone = false;    // some item went
+    bool YesKnown = false;   // a question of the shell's was seen answered yes, or some item went
+    std::vector<MissedItem> LeftOut;     // never handed to the shell, each with its reason
+    std::vector<ItemVerdict> Verdicts;   // handed over and not done; Item indexes the sources
+    // Not done after a stop that no fault the program found explains: perhaps a Cancel or No it
+    // could not see, so no reason is given and nothing more was tried.
+    std::vector<std::wstring> NotReached;
+    std::vector<std::wstring> MadeFolders;  // by a move, deepest first
   };
-  struct DeleteRun {
-    ShellRun Run;
-    std::vector<std::wstring> Handed;  // given to the shell
-    std::vector<MissedItem> Missed;    // kept back, then what the shell left
-    // The shell's question covered the item at `path`: it was handed over, not left out.
-    bool Asked(const std::wstring& path) const;
+  // What a command did not do, for its report.
+  struct Undone {
+    std::vector<MissedItem> Failed;
+    std::vector<std::wstring> NotReached;
+    bool AnyDone = false;
+    bool Declined = false;  // the user's No or Cancel was seen
+    // A No or Cancel, seen or perhaps unseen, ended the work: nothing more is handed over.
+    bool Stopped = false;
+    void Add(ShellBatch&& batch, std::vector<MissedItem>&& failed);
+    void Add(Undone&& inner);
   };
   void RunPaste(const PendingPaste& paste);
   // The shell's delete. Into the recycle bin an item whose folder cannot be written to is kept
   // back and named: the bin copies an item in before it takes it away, and would be left holding
   // a copy of a file that was never deleted.
-  DeleteRun RunDelete(const std::vector<std::wstring>& sources, WORD flags);
-  // Hands the shell the items it can take; the others (a path too long, a name it would read as
-  // another) come back left out, each with its reason.
-  ShellRun RunShell(UINT code, const std::vector<std::wstring>& sources,
-                    const std::vector<std::wstring>& targets, WORD flags);
-  // The same, and when the shell stopped at one item's fault, the items it never reached are
-  // handed over again one by one: one held file does not keep the rest from going.
-  ShellRun RunShellThrough(UINT code, const std::vector<std::wstring>& sources,
-                           const std::vector<std::wstring>& targets, WORD flags);
+  Undone RunDelete(const std::vector<std::wstring>& sources, WORD flags);
+  // Hands the shell the items it can take (the others come back left out, each with its
+  // reason) and judges what it did. Past a stop it goes on only where a fault it found in the
+  // item the shell stopped at explains the stop, and only with the items the shell never
+  // reached, which the user agreed to; a No or Cancel seen, or a stop nothing explains, ends it.
+  ShellBatch RunBatch(UINT code, const std::vector<std::wstring>& sources,
+                      const std::vector<std::wstring>& targets, WORD flags);
   // Copies or moves `sources` into `folder` (ending with a backslash), each to an explicit
   // destination; names taken there are asked about first, and a name taken while the question
   // was open is asked about again.
@@ -136,14 +149,19 @@ class FileOperations {
   bool DestinationAllowed(const std::wstring& word, const std::wstring& folder,
                           const std::vector<std::wstring>& sources);
   // The planned items handed to the shell, those whose targets the user approved to replace
-  // with the shell's confirmation off; what did not arrive whole comes back with its reason.
-  std::vector<MissedItem> RunTransfer(bool move, const std::vector<PlannedItem>& items,
-                                      int& shellResult);
-  std::vector<MissedItem> MoveFolderItemByItem(const std::wstring& source,
-                                               const std::wstring& target);
+  // with the shell's confirmation off; what was not done comes back with its reason.
+  Undone RunTransfer(bool move, const std::vector<PlannedItem>& items);
+  // A folder copied or moved one item at a time into a folder made for it: one whose move the
+  // shell gave up for one file in it (it takes away what it made of it), or one holding a folder
+  // link the shell would walk through. A moved source folder goes only when this emptied it.
+  // Nothing when the folder could not be made there.
+  std::optional<Undone> TransferFolderItemByItem(const std::wstring& source,
+                                                 const std::wstring& target, bool move);
+  // A folder deleted one item at a time: one whose delete stopped at one file in it, or one
+  // holding a folder link (the link itself is removed, never what it leads to).
+  Undone DeleteFolderItemByItem(const std::wstring& folder, WORD flags);
   // Reports the items left out and those the shell did not do, each with its reason.
-  void ReportShellFailure(const std::wstring& word, int shellResult,
-                          const std::vector<MissedItem>& undone,
+  void ReportShellFailure(const std::wstring& word, const Undone& undone,
                           const std::vector<RefusedItem>& refused = {});
   // The tree's active folder is among `sources`.
   bool ActiveFolderAmong(short treeIndex, const std::vector<std::wstring>& sources);
@@ -151,6 +169,7 @@ class FileOperations {
   LRESULT OnPosted(UINT msg);
 
   Master& m_;
+  std::unique_ptr<ShellFileOperation> shell_ = MakeShellFileOperation();
   tk::HandlerWindow poster_;
   std::deque<PendingPaste> pending_;
   std::deque<bool> pendingDeletes_;
