@@ -101,13 +101,13 @@ bool TooDeepBelow(const std::wstring& folder, const std::wstring& target,
 // Why the shell cannot be given this item, empty when it can. Its file operation works on paths
 // shorter than MAX_PATH only (some versions even act on the wrong files past it), and Windows drops
 // a last dot or blank from every path it is given: the shell reaches another item, or none.
-std::wstring ShellCannotTake(const std::wstring& item, const std::wstring& target) {
+std::wstring ShellCannotTake(const std::wstring& item, const std::wstring& target, bool folder) {
   const std::wstring source = RemoveRightSlash(item);
   if (std::wstring reason = NameTheShellRefuses(NameOf(source)); !reason.empty()) return reason;
   if (!target.empty())
     if (std::wstring reason = NameTheShellRefuses(NameOf(target)); !reason.empty()) return reason;
   if (std::max(source.size(), target.size()) >= MAX_PATH) return kPathTooLong;
-  if (!IsFolder(source)) return {};
+  if (!folder) return {};
   const size_t below = LongestPathBelow(source) - source.size();
   if (std::max(source.size(), target.size()) + below >= MAX_PATH)
     return L"A path in it is, or would become, too long.";
@@ -175,6 +175,49 @@ std::wstring RemoveRightSlash(std::wstring str) {
 bool IsFolder(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(tk::LongPathForm(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<bool> AreFolders(const std::vector<std::wstring>& paths) {
+  // Below this many items in one folder, asking for each costs less than listing the folder.
+  constexpr size_t kListFrom = 64;
+  std::vector<bool> folders(paths.size(), false);
+  std::unordered_map<std::wstring, std::vector<size_t>> byFolder;  // blind to case
+  std::vector<std::wstring> names(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::wstring p = RemoveRightSlash(paths[i]);
+    const size_t cut = p.find_last_of(L'\\');
+    if (cut == std::wstring::npos || cut < 2 || cut + 1 >= p.size()) {
+      folders[i] = IsFolder(paths[i]);
+      continue;
+    }
+    names[i] = tk::SameTextKey(std::wstring_view(p).substr(cut + 1));
+    byFolder[tk::SameTextKey(std::wstring_view(p).substr(0, cut))].push_back(i);
+  }
+  for (const auto& [key, items] : byFolder) {
+    if (items.size() < kListFrom) {
+      for (size_t i : items) folders[i] = IsFolder(paths[i]);
+      continue;
+    }
+    const std::wstring p = RemoveRightSlash(paths[items.front()]);
+    const std::wstring folder = p.substr(0, p.find_last_of(L'\\'));
+    std::unordered_set<std::wstring> inside;  // the folders in it, by name blind to case
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileExW(tk::LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &d,
+                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE) {
+      for (size_t i : items) folders[i] = IsFolder(paths[i]);
+      continue;
+    }
+    do {
+      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) inside.insert(tk::SameTextKey(d.cFileName));
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    // A short form ("PROGRA~1") is not what the listing gives: asked for itself.
+    for (size_t i : items)
+      folders[i] = inside.count(names[i]) != 0 ||
+                   (names[i].find(L'~') != std::wstring::npos && IsFolder(paths[i]));
+  }
+  return folders;
 }
 
 std::wstring NameOf(const std::wstring& path) {
@@ -785,9 +828,10 @@ FileOperations::ShellBatch FileOperations::RunBatch(UINT code,
                                            : ShellWork::Copy;
   // What the shell cannot take is left out, and only that: the rest goes.
   std::vector<size_t> todo;  // indices into `sources`
+  const std::vector<bool> folders = AreFolders(sources);
   for (size_t i = 0; i < sources.size(); ++i) {
     const std::wstring target = i < targets.size() ? targets[i] : std::wstring();
-    std::wstring reason = ShellCannotTake(sources[i], target);
+    std::wstring reason = ShellCannotTake(sources[i], target, folders[i]);
     if (reason.empty()) {
       todo.push_back(i);
       continue;
@@ -795,7 +839,7 @@ FileOperations::ShellBatch FileOperations::RunBatch(UINT code,
     const std::wstring source = RemoveRightSlash(sources[i]);
     batch.LeftOut.push_back({source, std::move(reason)});
     // The items in it too deep for the shell are named too: they are why.
-    if (IsFolder(source) && !IsLink(source))
+    if (folders[i] && !IsLink(source))
       TooDeepBelow(source, target.empty() ? target : RemoveRightSlash(target), batch.LeftOut);
   }
   flags = WithNukeWarning(flags);

@@ -33,6 +33,9 @@ std::wstring GetFolderPath(const std::wstring& FullPath);
 std::wstring RemoveRightSlash(std::wstring str);
 // Whether the path names an existing folder.
 bool IsFolder(const std::wstring& path);
+// Whether each path names an existing folder. Many items of one folder are read with one listing
+// of it: asking the disk for each of 10,000 items costs several listings of their folder.
+std::vector<bool> AreFolders(const std::vector<std::wstring>& paths);
 // The last name of the path (a folder's without its backslash).
 std::wstring NameOf(const std::wstring& path);
 // Whether the path is a drive's top folder ("C:\\"): from its first ":" on it reads ":\\".

@@ -61,10 +61,11 @@ std::vector<std::wstring> TreeLevelsTouched(const std::vector<std::wstring>& ite
     levels.push_back(folder);
   };
   bool anyFolder = false;
-  for (const auto& item : items) {
-    if (!IsFolder(item)) continue;
+  const std::vector<bool> folders = AreFolders(items);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!folders[i]) continue;
     anyFolder = true;
-    if (parents) add(Above(item));
+    if (parents) add(Above(items[i]));
   }
   if (anyFolder) add(into);
   return levels;
