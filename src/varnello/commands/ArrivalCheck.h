@@ -68,6 +68,10 @@ std::wstring SourceProblem(const std::wstring& path, bool removing);
 std::wstring ReplacedProblem(const std::wstring& path);
 // Why nothing can be written into `folder` (`needed` bytes); empty when it can.
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
+// Why a file could not be written at `path` (written beside it, then moved over any file of that
+// name), from `error`, the system's code for the step that failed, and from the disk; empty when
+// neither says.
+std::wstring WriteProblem(const std::wstring& path, DWORD error);
 
 // Why an item cannot be taken away from its folder, read before the shell is given it: the folder
 // cannot be written to. Empty when nothing shows. Each folder is tried once.
