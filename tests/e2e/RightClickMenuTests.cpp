@@ -216,9 +216,9 @@ TEST_F(RightClickMenuProgram, AColourChosenIsRecordedAndTheProgramStillEnds) {
 
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ASSERT_NO_FATAL_FAILURE(RightClickTheFile());
-  // New Folder, Rename, Duplicate, Command Line, Bookmarks, Colour Code; its menu opens on
-  // Default, the next is Black.
-  for (int i = 0; i < 6; ++i) {
+  // New Folder, Rename, Duplicate, Command Line, Properties, Bookmarks, Colour Code; its menu
+  // opens on Default, the next is Black.
+  for (int i = 0; i < 7; ++i) {
     e2e::RealKey(VK_DOWN);
     run.WaitIdle(2000);
   }
@@ -260,6 +260,29 @@ TEST_F(RightClickMenuProgram, AColourChosenIsRecordedAndTheProgramStillEnds) {
   }
   started = false;
   EXPECT_EQ(run.Close(e2e::kPatience), 0) << "the program did not end";
+}
+
+// Properties chosen on a file's menu with the keyboard. Wine's shell opens no Properties sheet
+// for a file this way, so the program's box says there is none, and OK closes it.
+TEST_F(RightClickMenuProgram, PropertiesSayTheresNoSheetWhereTheShellHasNone) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(RightClickTheFile());
+  // New Folder, Rename, Duplicate, Command Line, Properties.
+  for (int i = 0; i < 5; ++i) {
+    e2e::RealKey(VK_DOWN);
+    run.WaitIdle(2000);
+  }
+  e2e::RealKey(VK_RETURN);
+  HWND box = e2e::ProgramWindow(run, L"Varnello", e2e::kPatience, e2e::WithMenu::No);
+  ASSERT_NE(box, nullptr) << "no box came" << Windows(run);
+  EXPECT_FALSE(MenuShown(run));
+  EXPECT_EQ(e2e::TextOf(FindWindowExW(box, nullptr, L"Static", nullptr)),
+            L" Properties not available for this object.");
+  run.WaitIdle(2000);
+  e2e::RealKey(VK_RETURN);  // the box's OK has the focus
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); },
+                             e2e::kPatience))
+      << "the box stays open";
 }
 
 }  // namespace

@@ -3,20 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <commdlg.h>
-#include <dlgs.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 
 #include "MasterFixture.h"
+#include "RealCommandFixture.h"
 #include "ShownWindows.h"
 #include "commands/CommandLine.h"
 #include "commands/ListingExport.h"
@@ -30,6 +27,8 @@ namespace {
 
 using namespace varnello;
 using vtest::BoxAnswers;
+using vtest::ExportTest;
+using vtest::RealCommandTest;
 using vtest::TempDir;
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
@@ -50,40 +49,6 @@ std::string ReadFile(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Varnello on the library's real lists, panes 0 and 1 shown.
-class RealCommandTest : public testing::Test {
- protected:
-  RealCommandTest() : factory(vtest::ExeFolder()) {}
-  void SetUp() override {
-    ASSERT_TRUE(factory.Loaded());
-    master = std::make_unique<Master>(vtest::WithShippedSkins(program.Path()), factory);
-    master->Form_Load(reporter);
-    ASSERT_TRUE(reporter.Loaded);
-    master->Show();
-  }
-  void TearDown() override {
-    if (master) master->RequestClose();
-  }
-  // Shows pane `pane` on `folder` (a folder at the top of drive C).
-  void ShowFolder(short pane, const std::wstring& folder) {
-    if (master->Panes[pane].Status != 0) master->ChangePanes(pane);
-    master->List(pane)->StoreActiveFolder(L"C", folder);
-    master->LoadFolders(pane);
-    ASSERT_EQ(master->List(static_cast<short>(pane + 100))->currentFolder(), folder + L"\\");
-  }
-  // Name -> compare mark of the items list `index` shows.
-  std::map<std::wstring, zenlo::CompareStatus> MarksOf(short index) const {
-    std::map<std::wstring, zenlo::CompareStatus> marks;
-    for (const auto& [path, mark] : master->List(index)->CompareMarks())
-      marks[path.substr(path.find_last_of(L'\\') + 1)] = mark;
-    return marks;
-  }
-  ZenloPaneListFactory factory;
-  TempDir program;
-  vtest::Reporter reporter;
-  std::unique_ptr<Master> master;
-};
 
 class CompareOnRealLists : public RealCommandTest {
  protected:
@@ -153,46 +118,6 @@ TEST_F(CompareOnRealLists, OnePaneOnlyGetsTheMessage) {
                                {L"only a.txt", kNone}}));
 }
 
-// Export through the real Save dialog, which the hook answers as a user would.
-class ExportTest : public RealCommandTest {
- protected:
-  void SetUp() override {
-    RealCommandTest::SetUp();
-    folder.Write(L"one.txt", "1");
-    folder.Write(L"two, with comma.txt", "22");
-    ASSERT_NO_FATAL_FAILURE(ShowFolder(0, folder.Path()));
-    master->List_SetLockedIndex(100);
-    SetCurrentDirectoryW(program.Path().c_str());
-  }
-  void TearDown() override {
-    vtest::AnswerShownWindows(L"save dialog", nullptr);
-    RealCommandTest::TearDown();
-  }
-  // Answers the next Save dialog with `name` (empty: Cancel); records where it started.
-  void Answer(const std::wstring& name) {
-    vtest::AnswerShownWindows(L"save dialog", [this, name](HWND dialog) {
-      wchar_t cls[16] = L"";
-      GetClassNameW(dialog, cls, 16);
-      if (std::wstring(cls) != L"#32770") return false;
-      wchar_t start[MAX_PATH] = L"";
-      SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(start));
-      started.push_back(start);
-      wchar_t proposed[MAX_PATH] = L"";
-      SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(proposed));
-      proposals.push_back(proposed);
-      if (name.empty()) {
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        return true;
-      }
-      SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
-      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-      return true;
-    });
-  }
-  TempDir folder{L"C:\\"}, target;
-  std::vector<std::wstring> started, proposals;
-};
-
 TEST_F(ExportTest, WritesTheClickedListingAndRemembersTheFolder) {
   Answer(target.File(L"listing.csv"));
   master->OnCommand(mnuSaveFileListing);
@@ -238,42 +163,38 @@ TEST_F(ExportTest, CancelWritesNothingAndKeepsEverything) {
   EXPECT_EQ(_wcsicmp(CurrentFolder().c_str(), program.Path().c_str()), 0);
 }
 
-// The listing cannot be put in place of a file another program holds open; the user is asked
-// first whether to replace it, and says yes.
-TEST_F(ExportTest, AnUnwritableTargetIsReportedAndItsFolderStillRemembered) {
-  target.Write(L"held.csv", "held");
-  HANDLE held = CreateFileW(target.File(L"held.csv").c_str(), GENERIC_READ, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  Answer(target.File(L"held.csv"));
-  // The dialog's own question about replacing the file, answered from outside as a user would.
-  const DWORD self = GetCurrentProcessId();
-  std::atomic<bool> done{false};
-  std::thread replace([&] {
-    for (int i = 0; i < 200 && !done; ++i) {
-      Sleep(50);
-      HWND box = nullptr;
-      while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(box, &owner);
-        if (owner == self && IsWindowVisible(box) && GetDlgItem(box, IDYES)) {
-          PostMessageW(box, WM_COMMAND, IDYES, 0);
-          return;
-        }
-      }
-    }
-  });
-  BoxAnswers boxes({BoxAnswers::Press(1)});
-  master->OnCommand(mnuSaveFileListing);
-  done = true;
-  replace.join();
-  CloseHandle(held);
-  ASSERT_EQ(boxes.Seen.size(), 1u);
-  EXPECT_EQ(boxes.Seen[0].Text,
-            L"There was a problem writing the folder / file listing to the specified file.");
-  EXPECT_EQ(ReadFile(target.File(L"held.csv")), "held");
-  EXPECT_EQ(master->Options.FolderFileListing, target.Path());
-  EXPECT_EQ(_wcsicmp(CurrentFolder().c_str(), program.Path().c_str()), 0);
+// A file the listing cannot be put in place of keeps what it held, and the box says why; the
+// user said yes to replacing it. The folder is remembered all the same.
+TEST_F(ExportTest, AFileThatCannotBeReplacedIsKeptAndTheReasonSaid) {
+  struct Case {
+    const wchar_t* name;
+    bool held;  // open in another program that shares nothing
+    DWORD attributes;
+    const wchar_t* reason;
+  } cases[] = {
+      {L"held open.csv", true, FILE_ATTRIBUTE_NORMAL,
+       L"The file it would replace is in use by another program."},
+      {L"read-only.csv", false, FILE_ATTRIBUTE_READONLY,
+       L"The file it would replace is read-only."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(Narrow(k.name));
+    const std::wstring file = target.File(k.name);
+    target.Write(k.name, "old");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), k.attributes));
+    HANDLE held = k.held ? CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                       nullptr)
+                         : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(held != INVALID_HANDLE_VALUE, k.held);
+    master->Options.FolderFileListing.clear();
+    const std::vector<std::wstring> said = ExportTo(file);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(said, std::vector<std::wstring>{vtest::ExportFailure(k.reason)});
+    EXPECT_EQ(ReadFile(file), "old");
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(master->Options.FolderFileListing, target.Path());
+    EXPECT_EQ(_wcsicmp(CurrentFolder().c_str(), program.Path().c_str()), 0);
+  }
 }
 
 // Whether a process started from an executable of this name is still running.

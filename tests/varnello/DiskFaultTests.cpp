@@ -17,6 +17,7 @@
 #include "FileOperationFixture.h"
 #include "MasterFixture.h"
 #include "PrivateTrash.h"
+#include "RealCommandFixture.h"
 #include "toolkit/PathText.h"
 
 namespace {
@@ -359,6 +360,78 @@ TEST_F(DiskFaultTest, AFolderMovedToAnotherDriveWithAHeldFileNamesEachItemTruly)
   for (const wchar_t* name : {L"G\\a.bin", L"G\\c.bin"}) {
     const bool named = said.find(src.File(name) + L" - ") != std::wstring::npos;
     EXPECT_EQ(named, left.count(name) != 0) << Narrow(name) << ": " << Narrow(said);
+  }
+}
+
+// Fills the drive of `folder` but for `room` bytes; the drive has its room back afterwards.
+class DriveFiller {
+ public:
+  DriveFiller(const TempDir& folder, size_t room)
+      : folder_(folder),
+        file_(CreateFileW(folder.File(L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          0, nullptr)) {
+    folder.Write(L"room", std::string(room, 'r'));
+    const std::string chunk(64u << 10, 'f');
+    DWORD written = 0;
+    // Big steps, then the size of a page, until nothing more fits.
+    for (DWORD step : {static_cast<DWORD>(chunk.size()), 4096ul})
+      while (file_ != INVALID_HANDLE_VALUE &&
+             WriteFile(file_, chunk.data(), step, &written, nullptr) && written == step) {
+      }
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    DeleteFileW(folder.File(L"room").c_str());
+  }
+  ~DriveFiller() { DeleteFileW(folder_.File(L"filler").c_str()); }
+  DriveFiller(const DriveFiller&) = delete;
+  DriveFiller& operator=(const DriveFiller&) = delete;
+  bool Made() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  const TempDir& folder_;
+  HANDLE file_;
+};
+
+class DiskFaultExportTest : public vtest::ExportTest {};
+
+// The listing exported into a folder nothing can be written to, and onto a drive with room left
+// but less than the listing needs: no part of it is left, and the box says why.
+TEST_F(DiskFaultExportTest, AListingThatCannotBeWrittenSaysWhy) {
+  const std::wstring readOnly = Place("VARNELLO_READONLY_DEST");
+  ASSERT_FALSE(readOnly.empty()) << "VARNELLO_READONLY_DEST" << kHowToRun;
+  const std::wstring drive = Place("VARNELLO_SMALL_DRIVE");
+  ASSERT_FALSE(drive.empty()) << "VARNELLO_SMALL_DRIVE" << kHowToRun;
+  // A listing of some size: every line names its file's whole path.
+  for (int i = 0; i < 200; ++i)
+    folder.Write(L"a file with a long name to fill the listing " + std::to_wstring(i) + L".txt",
+                 "x");
+  ASSERT_NO_FATAL_FAILURE(ShowFolder(0, folder.Path()));
+  constexpr size_t kRoom = 8192;
+  ASSERT_TRUE(ExportTo(target.File(L"whole.csv")).empty());
+  WIN32_FILE_ATTRIBUTE_DATA whole{};
+  ASSERT_TRUE(GetFileAttributesExW(target.File(L"whole.csv").c_str(), GetFileExInfoStandard, &whole));
+  ASSERT_GT(whole.nFileSizeLow, 2 * kRoom) << "the listing would fit into the room left";
+
+  TempDir onDrive(drive);
+  DriveFiller filler(onDrive, kRoom);
+  ASSERT_TRUE(filler.Made());
+  ULARGE_INTEGER free{};
+  ASSERT_TRUE(GetDiskFreeSpaceExW(drive.c_str(), &free, nullptr, nullptr));
+  ASSERT_GE(free.QuadPart, kRoom) << "the room was not given back";
+  ASSERT_LT(free.QuadPart, whole.nFileSizeLow);
+  struct Case {
+    const char* name;
+    std::wstring folder;
+    const wchar_t* reason;
+  } cases[] = {
+      {"a read-only folder", readOnly, L"The destination folder cannot be written to."},
+      {"a drive without room enough", onDrive.Path(), L"The disk is full."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Tree before = Snapshot(k.folder);
+    EXPECT_EQ(ExportTo(k.folder + L"\\listing.csv"),
+              std::vector<std::wstring>{vtest::ExportFailure(k.reason)});
+    EXPECT_EQ(Snapshot(k.folder), before) << "a part of the listing is left";
   }
 }
 

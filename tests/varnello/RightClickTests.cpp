@@ -14,6 +14,7 @@
 #include "commands/ContextMenu.h"
 #include "commands/ShellClipboard.h"
 #include "commands/ShellRunner.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/Gdi.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/PopupMenu.h"
@@ -90,14 +91,25 @@ COLORREF CentrePixel(HBITMAP bitmap) {
   return GetPixel(dc.Get(), info.bmWidth / 2, info.bmHeight / 2);
 }
 
-// Records what would be started instead of starting it.
+std::wstring OwnerText(HWND owner) {
+  return std::to_wstring(reinterpret_cast<UINT_PTR>(owner));
+}
+
+// Records what would be started instead of starting it; a Properties sheet answers
+// `PropertiesResult`.
 struct RecordingShell final : ShellRunner {
   std::vector<std::wstring>* Runs;
-  explicit RecordingShell(std::vector<std::wstring>* runs) : Runs(runs) {}
+  INT_PTR PropertiesResult = 42;
+  explicit RecordingShell(std::vector<std::wstring>* runs, INT_PTR propertiesResult = 42)
+      : Runs(runs), PropertiesResult(propertiesResult) {}
   DWORD Run(HWND, const std::wstring& verb, const std::wstring& file, const std::wstring& params,
             const std::wstring& folder) override {
     Runs->push_back(verb + L"|" + file + L"|" + params + L"|" + folder);
     return 0;
+  }
+  INT_PTR ShowFileProperties(const std::wstring& path, HWND owner) override {
+    Runs->push_back(L"properties|" + path + L"|" + OwnerText(owner));
+    return PropertiesResult;
   }
 };
 
@@ -192,19 +204,19 @@ TEST_F(RightClickTest, OurEntriesStandAboveTheShellsInOrderWithIdsThatFitAMenuId
   RightClick(files.File(L"a.txt"));
   ASSERT_EQ(shown, 1);
   const std::vector<std::wstring> ours = {
-      L"28673 New Folder", L"-", L"28674 Rename", L"28675 Duplicate", L"28676 Command Line", L"-",
-      L"28677 Bookmarks", L"28678 Colour Code", L"-"};
+      L"28673 New Folder", L"-", L"28674 Rename", L"28675 Duplicate", L"28676 Command Line",
+      L"28680 Properties", L"-", L"28677 Bookmarks", L"28678 Colour Code", L"-"};
   const std::vector<std::wstring> lines = Lines(menu);
   ASSERT_GT(lines.size(), ours.size());
-  EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 9), ours);
+  EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 10), ours);
   // Everything below is the shell's, and there is some of it.
   for (size_t i = ours.size(); i < menu.size(); ++i)
     EXPECT_TRUE(menu[i].Id == 0 || IsShellId(menu[i].Id)) << Narrow(Line(menu[i]));
   EXPECT_TRUE(HasShellEntries());
   for (UINT id : allIds) EXPECT_LE(id, 0xFFFFu);
   // Bookmarks and Colour Code open their submenus.
-  EXPECT_NE(menu[6].Sub, nullptr);
   EXPECT_NE(menu[7].Sub, nullptr);
+  EXPECT_NE(menu[8].Sub, nullptr);
 }
 
 TEST_F(RightClickTest, BookmarkLinesShowTheSlotNumberAndTheShortenedPath) {
@@ -320,7 +332,8 @@ TEST_F(RightClickTest, ShellEntriesOnlyForItemsOfOneFolderAndNoRenameForADriveRo
     };
     EXPECT_EQ(has(kIdRename), c.RenameAndDuplicate);
     EXPECT_EQ(has(kIdDuplicate), c.RenameAndDuplicate);
-    EXPECT_TRUE(has(kIdNewFolder) && has(kIdCommandLine) && has(kIdBookmarks) && has(kIdColourCode));
+    EXPECT_TRUE(has(kIdNewFolder) && has(kIdCommandLine) && has(kIdProperties) &&
+                has(kIdBookmarks) && has(kIdColourCode));
     // Without shell entries no separator is left hanging at the bottom.
     if (!c.Shell) {
       EXPECT_NE(menu.back().Id, 0u);
@@ -329,7 +342,8 @@ TEST_F(RightClickTest, ShellEntriesOnlyForItemsOfOneFolderAndNoRenameForADriveRo
 }
 
 // A right click on the empty part of a listing of a drive's top folder is for the drive
-// itself: no Rename, and no Duplicate that would copy the whole drive.
+// itself: no Rename, and no Duplicate that would copy the whole drive. Properties are an
+// item's: a listing's own folder has none of ours, whatever folder it is.
 TEST_F(RightClickTest, TheEmptyAreaOfADrivesTopFolderOffersNoRenameOrDuplicate) {
   std::wstring folder = L"C:\\", parent, path, name;
   master->List_FBRightClick(100, 2, 0, 300, 300, folder, parent, path, name, true, zenlo::sFolder);
@@ -337,8 +351,12 @@ TEST_F(RightClickTest, TheEmptyAreaOfADrivesTopFolderOffersNoRenameOrDuplicate) 
   for (const Entry& e : menu) {
     EXPECT_NE(e.Id, static_cast<UINT>(kIdRename));
     EXPECT_NE(e.Id, static_cast<UINT>(kIdDuplicate));
+    EXPECT_NE(e.Id, static_cast<UINT>(kIdProperties));
   }
   EXPECT_TRUE(HasShellEntries());
+  RightClick(L"");
+  ASSERT_EQ(shown, 2);
+  for (const Entry& e : menu) EXPECT_NE(e.Id, static_cast<UINT>(kIdProperties));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,6 +371,7 @@ TEST(PaneMenuTables, EachOfOurIdsGivesItsKeywordAndSlot) {
   const Case cases[] = {
       {kIdNewFolder, L"newfolder", -1},      {kIdRename, L"rename", -1},
       {kIdDuplicate, L"duplicate", -1},      {kIdCommandLine, L"commandline", -1},
+      {kIdProperties, L"properties", -1},
       {kIdAddToSlot + 1, L"ADD TO SLOT", 0}, {kIdAddToSlot + 10, L"ADD TO SLOT", 9},
       {kIdClearSlot + 1, L"CLEAR SLOT", 0},  {kIdClearSlot + 10, L"CLEAR SLOT", 9},
       {kIdColour, L"default", -1},           {kIdColour + 3, L"dark green", -1},
@@ -515,6 +534,100 @@ TEST_F(RightClickTest, CommandLineOpensAPromptInTheClickedFolder) {
   Choose(kIdCommandLine);
   RightClick(files.File(L"a.txt"));
   EXPECT_EQ(runs, std::vector<std::wstring>{L"|cmd||" + files.Path() + L"\\"});
+}
+
+// Properties shows the shell's sheet of the item right-clicked, owned by the main window; where
+// the shell has none (its result 32 or below) the box says so. A network item is asked for by
+// its UNC path; a computer, which has no path, is not asked for at all.
+TEST_F(RightClickTest, PropertiesShowsTheShellsSheetOrSaysThereIsNone) {
+  const std::wstring a = files.File(L"a.txt");
+  const std::wstring owned = L"|" + OwnerText(master->Handle());
+  struct Case {
+    const char* Name;
+    std::wstring Clicked;
+    INT_PTR Result;
+    std::vector<std::wstring> Asked;
+    bool Box;
+  };
+  const std::vector<Case> cases = {
+      {"a sheet shown", a, 42, {L"properties|" + a + owned}, false},
+      {"the least result that is a sheet", a, 33, {L"properties|" + a + owned}, false},
+      {"no sheet", a, 32, {L"properties|" + a + owned}, true},
+      {"the shell's failure", a, 0, {L"properties|" + a + owned}, true},
+      {"a drive", L"C:\\", 42, {L"properties|C:\\" + owned}, false},
+      {"a network share", L"*:\\Net\\WG\\\\srv\\docs", 42,
+       {L"properties|\\\\srv\\docs" + owned}, false},
+      {"a network computer", L"*:\\Net\\WG\\\\srv", 42, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::wstring> runs;
+    master->SetShellRunner(std::make_unique<RecordingShell>(&runs, c.Result));
+    BoxAnswers boxes({BoxAnswers::Press(1)});
+    master->RightClickItemPath = c.Clicked;
+    master->ShowItemProperties();
+    EXPECT_EQ(runs, c.Asked);
+    if (c.Box) {
+      ASSERT_EQ(boxes.Seen.size(), 1u);
+      EXPECT_EQ(boxes.Seen[0].Text, L" Properties not available for this object.");
+    } else {
+      EXPECT_TRUE(boxes.Seen.empty());
+    }
+  }
+
+  // Chosen on the menu of a file: that file's sheet.
+  std::vector<std::wstring> runs;
+  master->SetShellRunner(std::make_unique<RecordingShell>(&runs, 42));
+  Choose(kIdProperties);
+  RightClick(files.File(L"b.txt"));
+  EXPECT_EQ(runs, std::vector<std::wstring>{L"properties|" + files.File(L"b.txt") + owned});
+}
+
+// The system's own shell, its answer seen on the way: the box shows exactly when it says it has
+// no sheet (as Wine's says for a file), and a sheet it opened is closed here.
+TEST_F(RightClickTest, PropertiesOfTheSystemsShellShowTheSheetOrTheBox) {
+  struct SeenShell final : ShellRunner {
+    std::unique_ptr<ShellRunner> Real = MakeShellRunner();
+    std::vector<INT_PTR>* Results;
+    explicit SeenShell(std::vector<INT_PTR>* results) : Results(results) {}
+    DWORD Run(HWND owner, const std::wstring& verb, const std::wstring& file,
+              const std::wstring& params, const std::wstring& folder) override {
+      return Real->Run(owner, verb, file, params, folder);
+    }
+    INT_PTR ShowFileProperties(const std::wstring& path, HWND owner) override {
+      Results->push_back(Real->ShowFileProperties(path, owner));
+      return Results->back();
+    }
+  };
+  std::vector<INT_PTR> results;
+  master->SetShellRunner(std::make_unique<SeenShell>(&results));
+  BoxAnswers boxes({BoxAnswers::Press(1)});
+  Choose(kIdProperties);
+  RightClick(files.File(L"b.txt"));
+  ASSERT_EQ(results.size(), 1u);
+  if (results[0] < 33) {
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_EQ(boxes.Seen[0].Text, L" Properties not available for this object.");
+    return;
+  }
+  EXPECT_TRUE(boxes.Seen.empty());
+  // The sheet may come up on a thread of the shell's own.
+  HWND sheet = nullptr;
+  ASSERT_TRUE(tk::PumpUntil(
+      [&] {
+        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w && !sheet;
+             w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
+          wchar_t title[256] = L"";
+          GetWindowTextW(w, title, 256);
+          if (IsWindowVisible(w) && std::wstring(title).find(L"b.txt") != std::wstring::npos)
+            sheet = w;
+        }
+        return sheet != nullptr;
+      },
+      15000))
+      << "the shell said it showed a sheet, but none came";
+  PostMessageW(sheet, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(tk::PumpUntil([&] { return !IsWindow(sheet); }, 15000));
 }
 
 // The shell's own Create Link (known by its verb, "link") runs in the shell; the list is read

@@ -103,13 +103,16 @@ TEST(FileListingExport, EmptyFolderGivesTheHeaderAlone) {
   EXPECT_EQ(ReadAll(file), kHeader);  // all ASCII: no mark, no line for the empty listing
 }
 
+// The thread's last error says what stopped the write, for the host to word.
 TEST(FileListingExport, PathThatCannotBeCreatedAnswersFalseAndLeavesNoFile) {
   TempFolder dir, out;
   dir.File(L"x.txt", 1);
   ControlHolder c;
   ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
   const std::wstring missing = out.Path() + L"no such folder\\list.csv";
+  SetLastError(ERROR_SUCCESS);
   EXPECT_FALSE(c->WriteFileListing(missing));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(Exists(missing));
   // A file that cannot be replaced keeps what it held.
   const std::wstring locked = out.Path() + L"locked.csv";
@@ -119,7 +122,9 @@ TEST(FileListingExport, PathThatCannotBeCreatedAnswersFalseAndLeavesNoFile) {
   WriteFile(h, "old", 3, &written, nullptr);
   CloseHandle(h);
   ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  SetLastError(ERROR_SUCCESS);
   EXPECT_FALSE(c->WriteFileListing(locked));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(ReadAll(locked), "old");
   SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -162,7 +167,9 @@ TEST(FileListingExport, ANulInTheNameIsRefusedAndTouchesNoFile) {
   CloseHandle(h);
   ControlHolder c;
   ASSERT_TRUE(c->GetFolderContents(dir.Path(), true));
+  SetLastError(ERROR_SUCCESS);
   EXPECT_FALSE(c->WriteFileListing(unrelated + std::wstring(1, L'\0') + L"listing.csv"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
   EXPECT_EQ(ReadAll(unrelated), "keep me");
   ASSERT_EQ(c.host.Messages().size(), 1u);
   EXPECT_NE(c.host.Messages()[0].find(L"The path holds a NUL character."), std::wstring::npos);

@@ -56,7 +56,8 @@ TEST(ValidatePath, KeepsFoldersAndRefusesNetworkLevels) {
       {L"*:\\Net\\WORKGROUP\\\\ATLAS\\public", L"\\\\ATLAS\\public"},
       {L"*:\\Net\\WORKGROUP\\\\ATLAS\\public\\docs\\", L"\\\\ATLAS\\public\\docs\\"},
       {L"*:\\Net\\WORKGROUP\\\\ATLAS", L""},
-      {L"*:\\Net\\WORKGROUP\\\\ATLAS\\", L""},  // a computer is no folder, with or without "\"
+      // A computer is no folder; after its "\" the path is in UNC form.
+      {L"*:\\Net\\WORKGROUP\\\\ATLAS\\", L"\\\\ATLAS\\"},
       {L"*:\\Net\\WORKGROUP\\", L""},
       {L"*:\\Net", L""},
       {L"*:\\", L""},
@@ -221,7 +222,7 @@ TEST(TargetNames, NetworkListingsGiveSharesInUncFormAndNothingForOtherLevels) {
   const Rename r = AskRename(*c, false);
   EXPECT_EQ(r.name, L"public");
   EXPECT_EQ(r.type, sShare);
-  EXPECT_EQ(r.path, L"");  // the share's folder is the computer
+  EXPECT_EQ(r.path, L"\\\\ATLAS\\");  // the share's folder is the computer, in UNC form
 
   ASSERT_TRUE(c->GetFolderContents(L"*:\\Fake Windows Network\\", true));
   c->SetActiveItemNum(0);

@@ -185,6 +185,15 @@ std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed) {
   return {};
 }
 
+std::wstring WriteProblem(const std::wstring& path, DWORD error) {
+  // The part written is gone again: the disk may show room that was not enough.
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return kFull;
+  if (std::wstring problem = ReplacedProblem(path); !problem.empty()) return problem;
+  if (std::wstring problem = FolderProblem(GetFolderPath(path), 0); !problem.empty())
+    return problem;
+  return error == ERROR_SUCCESS ? std::wstring() : tk::SystemErrorText(error);
+}
+
 std::wstring RemovalCheck::Problem(const std::wstring& item) {
   const std::wstring folder = GetFolderPath(RemoveRightSlash(item));
   if (folder.empty()) return {};

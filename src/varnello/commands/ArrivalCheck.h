@@ -131,6 +131,10 @@ bool IsLink(const std::wstring& path);
 // the shell's own copy and delete do (its delete removes files outside the folder through a link
 // to a parent), so such a folder is never handed to them whole.
 bool HoldsLink(const std::wstring& folder);
+// Why a file could not be written at `path` (written beside it, then moved over any file of that
+// name), from `error`, the system's code for the step that failed, and from the disk; empty when
+// neither says.
+std::wstring WriteProblem(const std::wstring& path, DWORD error);
 
 // Why an item cannot be taken away from its folder, read before the shell is given it: the folder
 // cannot be written to. Empty when nothing shows. Each folder is tried once.

@@ -1,5 +1,6 @@
 #include "commands/Bookmarks.h"
 
+#include "commands/FileOperations.h"
 #include "mainwindow/Master.h"
 
 namespace varnello {
@@ -43,6 +44,16 @@ std::wstring BookmarkCommands::GetClickedFolder() {
 void BookmarkCommands::OpenCommandLine() {
   // With no clicked folder the prompt opens in the shell's default folder.
   m_.Shell().Run(m_.Handle(), L"", L"cmd", L"", GetClickedFolder());
+}
+
+void BookmarkCommands::ShowItemProperties() {
+  // A network item as the list names it ("*...") is asked for by its UNC path.
+  const std::wstring path = ValidatePath(m_.RightClickItemPath);
+  const INT_PTR result = path.empty() ? 0 : m_.Shell().ShowFileProperties(path, m_.Handle());
+  if (result < 33) {
+    std::wstring text = L" Properties not available for this object.";
+    m_.Message(text, 0, L"Master");
+  }
 }
 
 }  // namespace varnello

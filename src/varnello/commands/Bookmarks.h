@@ -19,6 +19,8 @@ class BookmarkCommands {
   std::wstring GetClickedFolder();
   // A command prompt working in GetClickedFolder.
   void OpenCommandLine();
+  // The shell's Properties sheet of the item last right-clicked, or a box saying there is none.
+  void ShowItemProperties();
 
  private:
   Master& m_;

@@ -229,9 +229,10 @@ class PaneMenu {
     Add(at, kIdPaste, L"Paste");
   }
 
-  // Our entries above whatever the main menu holds. An entry that cannot be added is said
-  // once; the menu is shown without it.
-  void AddProgramEntries(bool driveRoot, const std::array<Bookmark, 10>* bookmarks,
+  // Our entries above whatever the main menu holds; Properties only for an item clicked, not
+  // for a folder named alone. An entry that cannot be added is said once; the menu is shown
+  // without it.
+  void AddProgramEntries(bool driveRoot, bool forItem, const std::array<Bookmark, 10>* bookmarks,
                          bool shellEntriesFollow) {
     UINT at = 0;
     Add(at, kIdNewFolder, L"New Folder");
@@ -241,6 +242,7 @@ class PaneMenu {
       Add(at, kIdDuplicate, L"Duplicate");
     }
     Add(at, kIdCommandLine, L"Command Line");
+    if (forItem) Add(at, kIdProperties, L"Properties");
     AddSeparator(at);
     ProgramSubmenus& submenus = ProgramSubmenus::Shared();
     Lend(at, kIdBookmarks, L"Bookmarks", submenus.Bookmarks(bookmarks, failed_));
@@ -394,6 +396,8 @@ MenuChoice ProgramEntryChoice(UINT id) {
       return {L"duplicate"};
     case kIdCommandLine:
       return {L"commandline"};
+    case kIdProperties:
+      return {L"properties"};
     case kIdPaste:
       return {L"paste"};
     default:
@@ -465,7 +469,8 @@ MenuChoice ShowItemContextMenu(const ItemMenuRequest& r) {
   if (shell && ForOneFolder(r, items.Count()) && IsClipboardFormatAvailable(CF_HDROP) &&
       !HasShellVerb(menu.Main(), *shell.Get(), L"paste"))
     menu.AddPaste();
-  menu.AddProgramEntries(r.DriveRoot, r.BookMarks, GetMenuItemCount(menu.Main()) > 0);
+  menu.AddProgramEntries(r.DriveRoot, !r.ForFolder, r.BookMarks,
+                         GetMenuItemCount(menu.Main()) > 0);
   UINT id = 0;
   {
     MenuMessageForwarding forwarding(r.Owner, shell.Get());

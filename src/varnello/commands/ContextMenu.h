@@ -28,6 +28,7 @@ enum PaneMenuId : UINT {
   kIdBookmarks = 0x7005,   // opens the bookmarks submenu
   kIdColourCode = 0x7006,  // opens the colour submenu
   kIdPaste = 0x7007,       // a folder's Paste where the shell offers none
+  kIdProperties = 0x7008,  // an item's Properties sheet
   kIdSlotLine = 0x7100,    // + slot number 1-10: opens that slot's submenu
   kIdAddToSlot = 0x7200,   // + slot number 1-10
   kIdClearSlot = 0x7300,   // + slot number 1-10
@@ -44,8 +45,8 @@ const std::array<ColourEntry, 12>& ColourEntries();
 // What the program still has to do for the entry chosen.
 struct MenuChoice {
   // Empty when nothing was chosen; else "newfolder", "rename", "duplicate", "commandline",
-  // "ADD TO SLOT", "CLEAR SLOT", a colour word, "copy", "cut", "paste", "delete", "refresh"
-  // (the shell made a shortcut) or "unknown" (the shell ran an entry of its own).
+  // "properties", "ADD TO SLOT", "CLEAR SLOT", a colour word, "copy", "cut", "paste", "delete",
+  // "refresh" (the shell made a shortcut) or "unknown" (the shell ran an entry of its own).
   std::wstring Keyword;
   int Slot = -1;  // 0-9 with the two slot keywords
 };

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "commands/ArrivalCheck.h"
 #include "commands/CommandLine.h"
 #include "mainwindow/Master.h"
 #include "toolkit/MousePointer.h"
@@ -132,9 +133,13 @@ void ListingExport::Export() {
   // The dialog may have run a read of the pane meanwhile; the list is asked for again.
   PaneList* list = m_.List(static_cast<short>(pane + 100));
   if (!list) return;
+  SetLastError(ERROR_SUCCESS);
   if (!list->WriteFileListing(path)) {
+    const DWORD error = GetLastError();
     std::wstring text =
         L"There was a problem writing the folder / file listing to the specified file.";
+    if (const std::wstring reason = WriteProblem(path, error); !reason.empty())
+      text += L"\r\n\r\n" + reason;
     m_.Message(text, 0, L"Master");
   }
 }

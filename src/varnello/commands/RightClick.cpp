@@ -138,6 +138,8 @@ void RightClickCommands::RunChoice(const MenuChoice& choice, const CommandItems&
     m_.RenameItem(false);
   } else if (k == L"commandline") {
     m_.OpenCommandLine();
+  } else if (k == L"properties") {
+    m_.ShowItemProperties();
   } else if (k == L"newfolder") {
     m_.CreateNewFolder(false);
   } else if (k == L"duplicate") {
@@ -199,5 +201,7 @@ void Master::AddRemoveBookMark(long BMindex, const std::wstring& Flag) {
 std::wstring Master::GetClickedFolder() { return bookmarks_.GetClickedFolder(); }
 
 void Master::OpenCommandLine() { bookmarks_.OpenCommandLine(); }
+
+void Master::ShowItemProperties() { bookmarks_.ShowItemProperties(); }
 
 }  // namespace varnello

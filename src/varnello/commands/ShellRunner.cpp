@@ -31,6 +31,19 @@ class RealShellRunner final : public ShellRunner {
     if (code == SE_ERR_PNF) return ERROR_PATH_NOT_FOUND;
     return ERROR_FILE_NOT_FOUND;
   }
+
+  INT_PTR ShowFileProperties(const std::wstring& path, HWND owner) override {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpVerb = L"properties";
+    info.lpFile = path.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteExW(&info);
+    if (info.hProcess) CloseHandle(info.hProcess);
+    return reinterpret_cast<INT_PTR>(info.hInstApp);
+  }
 };
 
 }  // namespace

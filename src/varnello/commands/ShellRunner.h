@@ -14,6 +14,9 @@ class ShellRunner {
   // 0 when it started, else the system error code. The shell shows no box of its own.
   virtual DWORD Run(HWND owner, const std::wstring& verb, const std::wstring& file,
                     const std::wstring& parameters, const std::wstring& folder) = 0;
+  // Opens the shell's Properties sheet of `path`, owned by `owner`. The shell's instance result:
+  // 32 or below when there is no sheet. The shell shows no box of its own.
+  virtual INT_PTR ShowFileProperties(const std::wstring& path, HWND owner) = 0;
 };
 
 std::unique_ptr<ShellRunner> MakeShellRunner();

@@ -290,6 +290,8 @@ class Master final : public tk::Window, public PaneListEvents, public FileVerdic
   // The folder of the item last right-clicked in list ClickedPane, or empty.
   std::wstring GetClickedFolder();
   void OpenCommandLine();
+  // The Properties command: the shell's sheet of RightClickItemPath.
+  void ShowItemProperties();
 
  private:
   friend class RightClickCommands;

@@ -235,7 +235,7 @@ class PaneList {
   virtual void CompareFolder(std::vector<zenlo::TypeFolderContents>& contents,
                              zenlo::EnumCompareMode mode) = 0;
   virtual void CompareResultsUpdate(const std::vector<zenlo::TypeFolderContents>& contents) = 0;
-  // False when the file could not be written whole.
+  // False when the file could not be written whole; the thread's last error then says why.
   virtual bool WriteFileListing(const std::wstring& path) = 0;
   // The compare mark of each shown item, in list order.
   virtual std::vector<std::pair<std::wstring, zenlo::CompareStatus>> CompareMarks() const {

@@ -35,11 +35,15 @@ const char* KindWord(sTypes type) {
 }  // namespace
 
 bool ZenloFileControl::WriteFileListing(const std::wstring& FilePath) {
-  if (FilePath.empty()) return false;
+  if (FilePath.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
   // The platform would stop at the NUL and write over whatever the part before it names.
   if (FilePath.find(L'\0') != std::wstring::npos) {
     RaiseMessage(L"The file listing could not be written.\r\n\r\nFile: " +
                  PathForMessage(FilePath) + L"\r\n\r\nThe path holds a NUL character.");
+    SetLastError(ERROR_INVALID_NAME);
     return false;
   }
   try {
@@ -74,9 +78,12 @@ bool ZenloFileControl::WriteFileListing(const std::wstring& FilePath) {
     // Written beside the target and put in its place whole: a failed write (full disk) leaves
     // an existing file as it was instead of cut short. A read-only file is not replaced (some
     // file systems would let the replace through).
-    return tk::ReplaceFileContents(LongPathForm(FilePath), text) == ERROR_SUCCESS;
+    const unsigned long error = tk::ReplaceFileContents(LongPathForm(FilePath), text);
+    SetLastError(error);
+    return error == ERROR_SUCCESS;
   } catch (...) {
-    return false;  // out of memory for the text: the host words the failure
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // for the text: the host words the failure
+    return false;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "listing/model/NetworkPaths.h"
 #include "listing/model/PathText.h"
 #include "toolkit/Error.h"
 #include "toolkit/Text.h"
@@ -14,11 +15,23 @@ std::wstring ValidateListingPath(const std::wstring& path) {
   if (path.empty() || path[0] != L'*') return path;
   const auto unc = path.find(L"\\\\");
   if (unc == std::wstring::npos) return {};  // the whole network, a provider, a domain
-  // A share needs a name after the computer's "\"; "\\computer\" alone is no folder.
-  const auto slash = path.find(L'\\', unc + 2);
-  if (slash == std::wstring::npos || slash + 1 >= path.size()) return {};
+  // "\\computer" alone names no folder; from its "\" on the path is in UNC form (the
+  // computer's own "\\computer\" is where its shares lie).
+  if (path.find(L'\\', unc + 2) == std::wstring::npos) return {};
   return path.substr(unc);
 }
+
+namespace {
+
+// Where a new folder or a paste can go, with its trailing "\": a computer's own "\\computer\"
+// holds shares, never files or folders.
+std::wstring FolderForNewItems(const std::wstring& listingPath) {
+  const std::wstring folder = ValidateListingPath(listingPath);
+  if (folder.empty() || (folder.rfind(L"\\\\", 0) == 0 && IsComputerPath(folder))) return {};
+  return AddTrailingBackslash(folder);
+}
+
+}  // namespace
 
 void RightClickMemory::Remember(const ItemArray& items, std::int32_t itemCount,
                                 std::int32_t index) {
@@ -70,8 +83,7 @@ std::wstring ZenloFileControl::ItemNameForNewFolder(bool UseActiveFolder, bool U
         throw tk::RuntimeError(tk::kErrSubscript, L"Subscript out of range");
       folder = listItems_[static_cast<std::size_t>(index)].FullPath;
     }
-    folder = ValidateListingPath(folder);
-    if (!folder.empty()) folder = AddTrailingBackslash(folder);
+    folder = FolderForNewItems(folder);
     if (UseChildFolder && !tree && !folder.empty() && activeItem_ >= 0 &&
         activeItem_ < itemCount_) {
       const TypeListItem& active = listItems_[static_cast<std::size_t>(activeItem_)];
@@ -96,8 +108,7 @@ std::wstring ZenloFileControl::CtrlVFolder() {
       if (active.ItemType == sFolder || active.ItemType == sShare) folder = active.RealPath();
     }
   }
-  folder = ValidateListingPath(folder);
-  return folder.empty() ? folder : AddTrailingBackslash(folder);
+  return FolderForNewItems(folder);
 }
 
 void ZenloFileControl::ItemNameForRename(std::wstring& ThePath, std::wstring& OldName,
