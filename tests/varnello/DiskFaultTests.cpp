@@ -330,6 +330,17 @@ TEST_F(DiskFaultTest, AFolderMovedToAnotherDriveWithAHeldFileNamesEachItemTruly)
   src.Write(L"G\\b.bin", "beta");
   src.Write(L"G\\c.bin", "gamma");
   const Tree before = Snapshot(src.Path());
+  // A day back, so a folder made now cannot pass for one that took the source's time.
+  WIN32_FILE_ATTRIBUTE_DATA source{};
+  {
+    const HANDLE g = CreateFileW(src.File(L"G").c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(g, INVALID_HANDLE_VALUE);
+    const FILETIME dayBack{0x2A69C000u, 0x01DB0000u};
+    EXPECT_TRUE(SetFileTime(g, nullptr, nullptr, &dayBack));
+    CloseHandle(g);
+    ASSERT_TRUE(GetFileAttributesExW(src.File(L"G").c_str(), GetFileExInfoStandard, &source));
+  }
   BoxAnswers boxes({BoxAnswers::Press(1)});
   {
     const HANDLE held = CreateFileW(src.File(L"G\\b.bin").c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -347,6 +358,11 @@ TEST_F(DiskFaultTest, AFolderMovedToAnotherDriveWithAHeldFileNamesEachItemTruly)
     EXPECT_TRUE(arrived || stayed) << "the bytes of " << Narrow(rel) << " are gone";
   }
   EXPECT_EQ(left.count(L"G\\b.bin") ? left.at(L"G\\b.bin") : "", "beta");
+  // The folder made for what went one by one carries the source folder's time, as a move would.
+  WIN32_FILE_ATTRIBUTE_DATA made{};
+  ASSERT_TRUE(GetFileAttributesExW(dest.File(L"G").c_str(), GetFileExInfoStandard, &made));
+  EXPECT_EQ(made.ftLastWriteTime.dwHighDateTime, source.ftLastWriteTime.dwHighDateTime);
+  EXPECT_EQ(made.ftLastWriteTime.dwLowDateTime, source.ftLastWriteTime.dwLowDateTime);
   // The files the shell could take arrive, as they do when the folder stays on its drive.
   EXPECT_EQ(there.count(L"G\\a.bin") ? there.at(L"G\\a.bin") : "", "alpha");
   EXPECT_EQ(there.count(L"G\\c.bin") ? there.at(L"G\\c.bin") : "", "gamma");

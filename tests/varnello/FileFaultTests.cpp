@@ -246,6 +246,60 @@ TEST_F(FileFaultTest, AnUndoneReplaceIsNamedByTheFileInTheWay) {
     }
 }
 
+// The judge only reads the disk: asked twice it says the same and changes nothing. The clean-up
+// then removes only what the call provably made where nothing stood (the first part of the
+// source, or a whole second copy a move left), never a file another program put there or the
+// one the user kept, and says what became of a replaced file cut short.
+TEST_F(FileFaultTest, TheJudgeOnlyReadsAndTheCleanUpRemovesOnlyWhatTheCallMade) {
+  using varnello::Leftover;
+  using varnello::ShellWork;
+  struct Case {
+    const char* name;
+    ShellWork work;
+    const char* before;  // at the target before the call; null: nothing
+    const char* after;   // at the target after the call
+    Leftover left;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"copy cut short", ShellWork::Copy, nullptr, "sour", Leftover::CutShort, true},
+      {"another program's file", ShellWork::Copy, nullptr, "theirs", Leftover::None, false},
+      {"another program's shorter file", ShellWork::Copy, nullptr, "xy", Leftover::None, false},
+      {"a move's second copy", ShellWork::Move, nullptr, "source bytes", Leftover::SecondCopy,
+       true},
+      {"the kept file", ShellWork::Copy, "kept old", "kept old", Leftover::None, false},
+      {"a replace cut short", ShellWork::Copy, "old file bytes", "sourc", Leftover::ReplacedPart,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir src, dest;
+    src.Write(L"f.bin", "source bytes");
+    if (c.before) dest.Write(L"f.bin", c.before);
+    const varnello::ArrivalCheck check(c.work, {src.File(L"f.bin")}, {dest.File(L"f.bin")});
+    if (!c.before || std::string(c.before) != c.after) {
+      // Written a moment later than the old file, as the shell or another program would.
+      DeleteFileW(dest.File(L"f.bin").c_str());
+      dest.Write(L"f.bin", c.after);
+    }
+    const Tree there = Snapshot(dest.Path());
+    const auto first = check.Judge(static_cast<int>(ERROR_CANCELLED));
+    const auto second = check.Judge(static_cast<int>(ERROR_CANCELLED));
+    EXPECT_EQ(Snapshot(dest.Path()), there) << "the judge changed the disk";
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].Reason, second[0].Reason);
+    EXPECT_EQ(first[0].Left, c.left);
+    const auto missed = varnello::CleanUp(c.work, first);
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(Snapshot(dest.Path()), c.removed ? Tree{} : there);
+    if (c.left == Leftover::ReplacedPart) {
+      EXPECT_NE(missed[0].Reason.find(L"that file is incomplete"), std::wstring::npos)
+          << Narrow(missed[0].Reason);
+    }
+  }
+}
+
 // Deleted for good, or duplicated, while a file is held open: the held file is named with its
 // reason; the rest goes.
 TEST_F(FileFaultTest, DeleteAndDuplicateNameAFileHeldOpen) {
