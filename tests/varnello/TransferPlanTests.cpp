@@ -450,7 +450,9 @@ TEST(TransferPlan, ALinkToAFolderIsOneItemAndNoWalkGoesThroughIt) {
       auto forCopy = [&](std::vector<std::wstring> lines) {
         if (!move)
           lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                     [](const std::wstring& l) { return l.rfind(L"remove ", 0) == 0; }),
+                                     [](const std::wstring& l) {
+                                       return l.rfind(L"remove ", 0) == 0;
+                                     }),
                       lines.end());
         return lines;
       };
