@@ -323,4 +323,109 @@ TEST_F(CollisionTest, TheQuestionShowsItsWholeText) {
   }
 }
 
+// A folder moved into its parent where a file has its name, and the like: where replacing can
+// do nothing for any of the items, the question offers only Keep Both and Cancel and says why;
+// where it can for one, Replace is there and names the others it left.
+TEST_F(CollisionTest, ReplaceIsOfferedOnlyWhereItCanWork) {
+  const std::wstring kFileThere =
+      L"A file of this name is already there, and a folder cannot replace a file.";
+  const std::wstring kFolderThere =
+      L"A folder of this name is already there, and a file cannot replace a folder.";
+  struct Case {
+    const char* name;
+    bool move;
+    Tree before;
+    std::vector<std::wstring> items;  // relative to the temporary folder
+    std::wstring dest;                // relative; empty: the temporary folder itself
+    std::wstring notOffered;          // what the question says instead of Replace; empty: offered
+    Tree keptBoth, replaced;          // after each answer
+    std::wstring leftOut;             // named in the report after Replace
+  } cases[] = {
+      {"a folder moved into its parent, onto a file", true,
+       {{L"nest", "<dir>"}, {L"nest\\item", "<dir>"}, {L"nest\\item\\in.txt", "in"},
+        {L"item", "a file"}},
+       {L"nest\\item"}, L"", L"Replace is not offered: a file of this name is already there, and "
+                             L"a folder cannot replace a file.",
+       {{L"nest", "<dir>"}, {L"item", "a file"}, {L"item (2)", "<dir>"},
+        {L"item (2)\\in.txt", "in"}},
+       {}, L""},
+      {"a file copied onto a folder", false,
+       {{L"s", "<dir>"}, {L"s\\x", "file x"}, {L"d", "<dir>"}, {L"d\\x", "<dir>"},
+        {L"d\\x\\k", "k"}},
+       {L"s\\x"}, L"d", L"Replace is not offered: a folder of this name is already there, and a "
+                        L"file cannot replace a folder.",
+       {{L"s", "<dir>"}, {L"s\\x", "file x"}, {L"d", "<dir>"}, {L"d\\x", "<dir>"},
+        {L"d\\x\\k", "k"}, {L"d\\x (2)", "file x"}},
+       {}, L""},
+      {"a folder onto a file and a file onto a folder", true,
+       {{L"nest", "<dir>"}, {L"nest\\item", "<dir>"}, {L"nest\\x", "file x"}, {L"item", "a file"},
+        {L"x", "<dir>"}},
+       {L"nest\\item", L"nest\\x"}, L"",
+       L"Replace is not offered: none of them can be replaced. \"item\": " + kFileThere,
+       {{L"nest", "<dir>"}, {L"item", "a file"}, {L"x", "<dir>"}, {L"item (2)", "<dir>"},
+        {L"x (2)", "file x"}},
+       {}, L""},
+      {"a folder onto a file beside a file onto a file", true,
+       {{L"nest", "<dir>"}, {L"nest\\item", "<dir>"}, {L"nest\\y", "new y"}, {L"item", "a file"},
+        {L"y", "old y"}},
+       {L"nest\\item", L"nest\\y"}, L"", L"",
+       {{L"nest", "<dir>"}, {L"item", "a file"}, {L"y", "old y"}, {L"item (2)", "<dir>"},
+        {L"y (2)", "new y"}},
+       {{L"nest", "<dir>"}, {L"nest\\item", "<dir>"}, {L"item", "a file"}, {L"y", "new y"}},
+       L"nest\\item - " + kFileThere},
+  };
+  for (const Case& k : cases) {
+    const bool offered = k.notOffered.empty();
+    std::vector<const wchar_t*> buttons = {L"cmdKeepBoth", L"cmdCancel"};
+    if (offered) buttons.push_back(L"cmdReplace");
+    for (const wchar_t* button : buttons) {
+      SCOPED_TRACE(testing::Message() << k.name << ", " << Narrow(button));
+      TempDir root;
+      for (const auto& [rel, bytes] : k.before)
+        bytes == "<dir>" ? void(CreateDirectoryW(root.File(rel).c_str(), nullptr))
+                         : Write(root.File(rel), bytes);
+      std::wstring question;
+      bool replaceShown = false, keepBothShown = false;
+      DialogAnswers dialogs({[&](varnello::FileDialog& d) {
+        question = d.Text(L"lblQuestion");
+        replaceShown = d.Visible(L"cmdReplace");
+        keepBothShown = d.Visible(L"cmdKeepBoth");
+        // A button that is not there closes the question as its close box does.
+        d.Visible(button) ? d.Click(button) : d.CloseBox();
+      }});
+      const bool replace = std::wstring(button) == L"cmdReplace";
+      BoxAnswers boxes(replace && !k.leftOut.empty()
+                           ? std::vector<BoxAnswers::Action>{BoxAnswers::Press(1)}
+                           : std::vector<BoxAnswers::Action>{});
+      std::vector<std::wstring> items;
+      for (const auto& i : k.items) items.push_back(root.File(i));
+      std::wstring word = k.move ? L"move" : L"copy";
+      std::wstring folder = k.dest.empty() ? root.Path() : root.File(k.dest);
+      short destIndex = 101;
+      bool refreshChild = false;
+      master->FileOperate(word, 100, destIndex, folder, refreshChild, Specs(items));
+
+      ASSERT_EQ(dialogs.Seen.size(), 1u);
+      EXPECT_EQ(dialogs.Seen[0].DefaultButton, L"cmdKeepBoth");
+      EXPECT_EQ(replaceShown, offered) << Narrow(question);
+      EXPECT_TRUE(keepBothShown);
+      if (offered) {
+        EXPECT_EQ(question.find(L"Replace is not offered"), std::wstring::npos) << Narrow(question);
+      } else {
+        EXPECT_NE(question.find(k.notOffered + L"\r\n\r\nKeep both ("), std::wstring::npos)
+            << Narrow(question);
+      }
+      const Tree want = std::wstring(button) == L"cmdKeepBoth" ? k.keptBoth
+                        : replace                             ? k.replaced
+                                                              : k.before;
+      EXPECT_EQ(Snapshot(root.Path()), want);
+      if (replace && !k.leftOut.empty()) {
+        ASSERT_EQ(boxes.Seen.size(), 1u);
+        EXPECT_NE(boxes.Seen[0].Text.find(root.File(k.leftOut)), std::wstring::npos)
+            << Narrow(boxes.Seen[0].Text);
+      }
+    }
+  }
+}
+
 }  // namespace

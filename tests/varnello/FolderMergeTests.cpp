@@ -12,6 +12,7 @@
 
 #include "DialogAnswers.h"
 #include "FolderSnapshot.h"
+#include "LinuxSide.h"
 #include "MasterFixture.h"
 #include "toolkit/PathText.h"
 #include "toolkit/PlainText.h"
@@ -20,6 +21,7 @@ namespace {
 
 using vtest::BoxAnswers;
 using vtest::DialogAnswers;
+using vtest::ExactForm;
 using vtest::TempDir;
 using Tree = FolderSnapshotTree;  // relative path -> bytes ("<dir>" for folders)
 using vtest::Narrow;
@@ -36,23 +38,6 @@ std::string Names(const Tree& tree) {
   std::string out;
   for (const auto& [rel, bytes] : tree) out += Narrow(rel) + "; ";
   return out;
-}
-
-// Wine's exact form of a path: through it a name is made as given, even beside one that
-// differs in case alone (as a Linux disk allows).
-std::wstring ExactForm(const std::wstring& path) {
-  using UnixNameOf = char*(CDECL*)(LPCWSTR);
-  auto unixNameOf = reinterpret_cast<UnixNameOf>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unixNameOf) return {};
-  char* unixName = unixNameOf(path.c_str());
-  if (!unixName) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, unixName, -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, unixName, -1, wide.data(), n);
-  HeapFree(GetProcessHeap(), 0, unixName);
-  std::replace(wide.begin(), wide.end(), L'/', L'\\');
-  return L"\\\\?\\unix" + wide;
 }
 
 void Make(const TempDir& root, const Tree& tree) {
@@ -95,32 +80,37 @@ const Answer kAnswers[] = {
     {"replace", L"cmdReplace"}, {"keep both", L"cmdKeepBoth"}, {"cancel", L"cmdCancel"}};
 
 // AN\P\P (holding z.txt and P\z.txt) into AN, where AN\P is its own parent: merging would move
-// AN\P\P\P\z.txt over AN\P\P\z.txt before that one has moved on. Replace is refused and names
-// the folder; keep both puts it beside as "P (2)".
+// AN\P\P\P\z.txt over AN\P\P\z.txt before that one has moved on. Replace is not offered and the
+// question says why; keep both puts it beside as "P (2)".
 TEST_F(FolderMergeTest, AFolderIntoItsGrandparentWhereItsParentHasItsName) {
   const Tree before = {{L"P", "<dir>"},          {L"P\\own.txt", "parent's own"},
                        {L"P\\P", "<dir>"},       {L"P\\P\\z.txt", "inner z"},
                        {L"P\\P\\P", "<dir>"},    {L"P\\P\\P\\z.txt", "deepest z"}};
   for (const bool move : {true, false})
     for (const bool paste : {false, true})
-      for (const Answer& a : kAnswers) {
+      for (const Answer& a : {kAnswers[1], kAnswers[2]}) {
         SCOPED_TRACE(testing::Message() << (move ? "moved, " : "copied, ")
                                         << (paste ? "pasted, " : "FileOperate, ") << a.name);
         TempDir an;
         Make(an, before);
         const std::wstring item = an.File(L"P\\P");
         std::wstring question;
+        bool replaceOffered = true;
         DialogAnswers dialogs({[&](varnello::FileDialog& d) {
           question = d.Text(L"lblQuestion");
+          replaceOffered = d.Visible(L"cmdReplace");
           d.Click(a.button);
         }});
-        const bool replace = std::string(a.name) == "replace";
-        BoxAnswers boxes(replace ? std::vector<BoxAnswers::Action>{BoxAnswers::Press(1)}
-                                 : std::vector<BoxAnswers::Action>{});
+        BoxAnswers boxes({});
         Transfer(move, paste, {item}, an.Path());
 
         ASSERT_EQ(dialogs.Seen.size(), 1u);
         EXPECT_NE(question.find(L"\"P\""), std::wstring::npos) << Narrow(question);
+        EXPECT_FALSE(replaceOffered);
+        EXPECT_NE(question.find(L"Replace is not offered: it lies inside the folder of the same "
+                                L"name it would be merged with, so the two cannot be merged."),
+                  std::wstring::npos)
+            << Narrow(question);
         Tree want = before;
         if (std::string(a.name) == "keep both") {
           for (const auto& [rel, bytes] : before)
@@ -130,15 +120,6 @@ TEST_F(FolderMergeTest, AFolderIntoItsGrandparentWhereItsParentHasItsName) {
               it = it->first.rfind(L"P\\P", 0) == 0 ? want.erase(it) : std::next(it);
         }
         EXPECT_EQ(Snapshot(an.Path()), want);
-        if (replace) {
-          ASSERT_EQ(boxes.Seen.size(), 1u);
-          const std::wstring& said = boxes.Seen[0].Text;
-          EXPECT_NE(said.find(item + L" - It lies inside the folder of the same name it would "
-                                     L"be merged with, so the two cannot be merged."),
-                    std::wstring::npos)
-              << Narrow(said);
-          EXPECT_EQ(said.find(L"The system returned"), std::wstring::npos) << Narrow(said);
-        }
       }
 }
 

@@ -24,27 +24,41 @@ std::string Narrow(const std::wstring& w) {
   return s;
 }
 
-// A disk given as "D path" (folder) and "F path" (file) lines. Like Wine's on a Linux disk, it
-// keeps names as given (two may differ in case alone) and finds a path blind to case when no
-// name matches exactly.
+// A disk given as "D path" (folder), "F path" (file) and "L path>target" (a link to a folder)
+// lines. Like Wine's on a Linux disk, it keeps names as given (two may differ in case alone),
+// finds a path blind to case when no name matches exactly, and follows links along a path (up
+// to 40, as Linux does). It notes every path it was asked about through a link, and past a
+// budget of questions it answers nothing, so that a walk that never ends fails instead.
 class FakeDisk final : public varnello::ItemProbe {
  public:
   explicit FakeDisk(const std::vector<std::wstring>& lines) {
-    for (const auto& l : lines) items_[l.substr(2)] = l[0] == L'D';
+    for (const auto& l : lines) {
+      std::wstring path = l.substr(2);
+      if (l[0] == L'L') {
+        const size_t arrow = path.find(L'>');
+        links_[path.substr(0, arrow)] = path.substr(arrow + 1);
+        path.resize(arrow);
+      }
+      items_[path] = l[0];
+    }
   }
   ItemKind Kind(const std::wstring& path) const override {
-    const std::wstring p = varnello::RemoveRightSlash(path);
+    if (++asked_ > kBudget) return ItemKind::None;
+    const std::wstring p = Reached(varnello::RemoveRightSlash(path), false);
     auto it = items_.find(p);
     if (it == items_.end())
       it = std::find_if(items_.begin(), items_.end(),
                         [&](const auto& item) { return tk::SameText(item.first, p); });
     if (it == items_.end()) return ItemKind::None;
-    return it->second ? ItemKind::Folder : ItemKind::File;
+    return it->second == L'D' ? ItemKind::Folder
+           : it->second == L'L' ? ItemKind::Link
+                                : ItemKind::File;
   }
   std::vector<std::wstring> Children(const std::wstring& folder) const override {
     std::vector<std::wstring> names;
-    const std::wstring parent = varnello::RemoveRightSlash(folder) + L"\\";
-    for (const auto& [path, isFolder] : items_)
+    if (++asked_ > kBudget) return names;
+    const std::wstring parent = Reached(varnello::RemoveRightSlash(folder), true) + L"\\";
+    for (const auto& [path, kind] : items_)
       if (path.size() > parent.size() && tk::SameText(path.substr(0, parent.size()), parent) &&
           path.find(L'\\', parent.size()) == std::wstring::npos)
         names.push_back(path.substr(parent.size()));
@@ -59,8 +73,32 @@ class FakeDisk final : public varnello::ItemProbe {
     return p.size() >= f.size() && tk::SameText(p.substr(0, f.size()), f);
   }
 
+  // The paths asked about that the disk reached through a link.
+  const std::vector<std::wstring>& ThroughLinks() const { return throughLinks_; }
+  size_t Asked() const { return asked_; }
+  static constexpr size_t kBudget = 5000;
+
  private:
-  std::map<std::wstring, bool> items_;  // path -> is a folder
+  // `path` with the links along it followed (`itself`: its own last name too).
+  std::wstring Reached(const std::wstring& path, bool itself) const {
+    std::wstring p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+      const auto link = std::find_if(links_.begin(), links_.end(), [&](const auto& l) {
+        const size_t n = l.first.size();
+        return p.size() >= n && tk::SameText(p.substr(0, n), l.first) &&
+               (p.size() == n ? itself : p[n] == L'\\');
+      });
+      if (link == links_.end()) break;
+      if (hops == 0) throughLinks_.push_back(path);
+      p = link->second + p.substr(link->first.size());
+    }
+    return p;
+  }
+
+  std::map<std::wstring, wchar_t> items_;  // path -> 'D', 'F' or 'L'
+  std::map<std::wstring, std::wstring> links_;  // link -> the folder it leads to
+  mutable std::vector<std::wstring> throughLinks_;
+  mutable size_t asked_ = 0;
 };
 
 // A plan as lines: "a > b", "a > b replacing", "left out a: <reason>", "remove a if empty".
@@ -82,6 +120,18 @@ const std::wstring kFolderThere =
     L"A folder of this name is already there, and a file cannot replace a folder.";
 const std::wstring kFileThere =
     L"A file of this name is already there, and a folder cannot replace a file.";
+const std::wstring kLinkThere =
+    L"The item of this name that is already there is a link to a folder, which is neither "
+    L"replaced nor merged with.";
+const std::wstring kIsLink =
+    L"It is a link to a folder, which neither replaces the item of this name that is already "
+    L"there nor is merged with it.";
+
+std::wstring NameGiven(bool move) {
+  return std::wstring(L"Another item being ") + (move ? L"moved" : L"copied") +
+         L" here has this name (names that differ in case alone are one name), and the one "
+         L"cannot replace the other.";
+}
 
 TEST(TransferPlan, EachAnswerGivesEveryItemAnExplicitDestination) {
   struct Case {
@@ -149,11 +199,17 @@ TEST(TransferPlan, EachAnswerGivesEveryItemAnExplicitDestination) {
        false, L"C:\\s\\", {L"C:\\s\\a.txt", L"C:\\s\\f"}, {}, false,
        {L"C:\\s\\a.txt > C:\\s\\a (3).txt", L"C:\\s\\f > C:\\s\\f (2)"},
        {L"C:\\s\\a.txt > C:\\s\\a (3).txt", L"C:\\s\\f > C:\\s\\f (2)"}},
-      {"two sources of one name: the second is kept beside the first",
+      {"two sources of one name: the second clashes with the first, never dropped",
        {L"F C:\\s1\\x.txt", L"F C:\\s2\\X.txt"}, false, L"C:\\d\\",
-       {L"C:\\s1\\x.txt", L"C:\\s2\\X.txt"}, {}, false,
-       {L"C:\\s1\\x.txt > C:\\d\\x.txt", L"C:\\s2\\X.txt > C:\\d\\X (2).txt"},
+       {L"C:\\s1\\x.txt", L"C:\\s2\\X.txt"}, {L"C:\\s2\\X.txt"}, false,
+       {L"C:\\s1\\x.txt > C:\\d\\x.txt", L"left out C:\\s2\\X.txt: " + NameGiven(false)},
        {L"C:\\s1\\x.txt > C:\\d\\x.txt", L"C:\\s2\\X.txt > C:\\d\\X (2).txt"}},
+      {"names that differ in case alone in one folder, onto a name taken there",
+       {L"F C:\\s\\Twin.txt", L"F C:\\s\\twin.txt", L"F C:\\d\\TWIN.TXT"}, true, L"C:\\d\\",
+       {L"C:\\s\\Twin.txt", L"C:\\s\\twin.txt"}, {L"C:\\s\\Twin.txt", L"C:\\s\\twin.txt"}, false,
+       {L"C:\\s\\Twin.txt > C:\\d\\Twin.txt replacing",
+        L"left out C:\\s\\twin.txt: " + NameGiven(true)},
+       {L"C:\\s\\Twin.txt > C:\\d\\Twin (2).txt", L"C:\\s\\twin.txt > C:\\d\\twin (3).txt"}},
       {"a merged folder's odd names are left out",
        {L"D C:\\s\\f", L"F C:\\s\\f\\bad.", L"F C:\\s\\f\\good", L"D C:\\d\\f"}, false,
        L"C:\\d", {L"C:\\s\\f"}, {L"C:\\s\\f"}, true,
@@ -322,6 +378,153 @@ TEST(TransferPlan, NoTargetIsASourceOrLiesInsideOne) {
             EXPECT_FALSE(Within(item.Target, s)) << Narrow(item.Target) << " in " << Narrow(s);
       }
     }
+}
+
+// Folders holding links to themselves, as a user profile holds links to its own folders: with
+// two such links in each of two folders merged, following them was a walk of 2^40 folders, and
+// a merge went on through the links to files outside what was chosen. A link is one item:
+// planned whole where its name is free, and never merged, replaced or put in another's place.
+TEST(TransferPlan, ALinkToAFolderIsOneItemAndNoWalkGoesThroughIt) {
+  const std::vector<std::wstring> looped = {
+      L"D C:\\s\\f",         L"F C:\\s\\f\\a.txt",    L"L C:\\s\\f\\up>C:\\s\\f",
+      L"L C:\\s\\f\\up2>C:\\s\\f", L"D C:\\s\\f\\sub", L"F C:\\s\\f\\sub\\b.txt"};
+  auto with = [&](std::vector<std::wstring> more) {
+    more.insert(more.begin(), looped.begin(), looped.end());
+    return more;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> disk;
+    std::wstring dest;
+    std::vector<std::wstring> sources, collisions;
+    // For a move; a copy plans the same without the folders to remove.
+    std::vector<std::wstring> replace, keepBoth;
+    std::wstring noReplace;  // what the question says of Replace
+  } cases[] = {
+      {"merged with a folder holding the same links",
+       with({L"D C:\\d\\f", L"F C:\\d\\f\\old.txt", L"L C:\\d\\f\\up>C:\\d\\f",
+             L"L C:\\d\\f\\up2>C:\\d\\f", L"D C:\\d\\f\\sub"}),
+       L"C:\\d\\", {L"C:\\s\\f"}, {L"C:\\s\\f"},
+       {L"C:\\s\\f\\a.txt > C:\\d\\f\\a.txt", L"C:\\s\\f\\sub\\b.txt > C:\\d\\f\\sub\\b.txt",
+        L"left out C:\\s\\f\\up: " + kLinkThere, L"left out C:\\s\\f\\up2: " + kLinkThere,
+        L"remove C:\\s\\f\\sub if empty", L"remove C:\\s\\f if empty"},
+       {L"C:\\s\\f > C:\\d\\f (2)"}, L""},
+      {"merged with a folder whose links are folders there",
+       with({L"D C:\\d\\f", L"D C:\\d\\f\\up", L"F C:\\d\\f\\up\\a.txt", L"D C:\\d\\f\\up2"}),
+       L"C:\\d\\", {L"C:\\s\\f"}, {L"C:\\s\\f"},
+       {L"C:\\s\\f\\a.txt > C:\\d\\f\\a.txt", L"C:\\s\\f\\sub > C:\\d\\f\\sub",
+        L"left out C:\\s\\f\\up: " + kIsLink, L"left out C:\\s\\f\\up2: " + kIsLink,
+        L"remove C:\\s\\f if empty"},
+       {L"C:\\s\\f > C:\\d\\f (2)"}, L""},
+      {"merged where the folder there has no such names: the links go whole",
+       with({L"D C:\\d\\f"}), L"C:\\d\\", {L"C:\\s\\f"}, {L"C:\\s\\f"},
+       {L"C:\\s\\f\\a.txt > C:\\d\\f\\a.txt", L"C:\\s\\f\\sub > C:\\d\\f\\sub",
+        L"C:\\s\\f\\up > C:\\d\\f\\up", L"C:\\s\\f\\up2 > C:\\d\\f\\up2",
+        L"remove C:\\s\\f if empty"},
+       {L"C:\\s\\f > C:\\d\\f (2)"}, L""},
+      {"a folder merged where a link there has its name",
+       with({L"D C:\\d\\f", L"D C:\\e", L"F C:\\e\\b.txt", L"L C:\\d\\f\\sub>C:\\e"}), L"C:\\d\\",
+       {L"C:\\s\\f"}, {L"C:\\s\\f"},
+       {L"C:\\s\\f\\a.txt > C:\\d\\f\\a.txt", L"C:\\s\\f\\up > C:\\d\\f\\up",
+        L"C:\\s\\f\\up2 > C:\\d\\f\\up2", L"left out C:\\s\\f\\sub: " + kLinkThere,
+        L"remove C:\\s\\f if empty"},
+       {L"C:\\s\\f > C:\\d\\f (2)"}, L""},
+      {"a link onto a folder of its name", with({L"D C:\\d\\up", L"F C:\\d\\up\\keep.txt"}),
+       L"C:\\d\\", {L"C:\\s\\f\\up"}, {L"C:\\s\\f\\up"},
+       {L"left out C:\\s\\f\\up: " + kIsLink}, {L"C:\\s\\f\\up > C:\\d\\up (2)"}, kIsLink},
+      {"a folder onto a link of its name", with({L"L C:\\d\\f>C:\\s\\f\\sub"}), L"C:\\d\\",
+       {L"C:\\s\\f"}, {L"C:\\s\\f"}, {L"left out C:\\s\\f: " + kLinkThere},
+       {L"C:\\s\\f > C:\\d\\f (2)"}, kLinkThere},
+      {"a folder holding links where its name is free", looped, L"C:\\d\\", {L"C:\\s\\f"}, {},
+       {L"C:\\s\\f > C:\\d\\f"}, {L"C:\\s\\f > C:\\d\\f"}, L""},
+      {"a link where its name is free", looped, L"C:\\d\\", {L"C:\\s\\f\\up"}, {},
+       {L"C:\\s\\f\\up > C:\\d\\up"}, {L"C:\\s\\f\\up > C:\\d\\up"}, L""},
+  };
+  for (const Case& k : cases)
+    for (const bool move : {true, false}) {
+      SCOPED_TRACE(testing::Message() << k.name << (move ? ", moved" : ", copied"));
+      const FakeDisk disk(k.disk);
+      const varnello::TransferPlanner planner(disk, move, k.dest, k.sources);
+      EXPECT_EQ(planner.Collisions(), k.collisions);
+      EXPECT_EQ(planner.Facts(k.collisions).NoReplace, k.noReplace);
+      auto forCopy = [&](std::vector<std::wstring> lines) {
+        if (!move)
+          lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                     [](const std::wstring& l) {
+                                       return l.rfind(L"remove ", 0) == 0;
+                                     }),
+                      lines.end());
+        return lines;
+      };
+      EXPECT_EQ(Lines(planner.Plan(CollisionAnswer::Replace)), forCopy(k.replace));
+      EXPECT_EQ(Lines(planner.Plan(CollisionAnswer::KeepBoth)), forCopy(k.keepBoth));
+      EXPECT_TRUE(disk.ThroughLinks().empty()) << Narrow(disk.ThroughLinks().front());
+      EXPECT_LT(disk.Asked(), 200u);
+    }
+}
+
+// What the question is told: whether Replace can do anything at all and, when not, why; whether
+// replacing merges folders; whether an item clashes only with another being copied with it.
+TEST(TransferPlan, TheQuestionOffersReplaceOnlyWhereItCanWork) {
+  const std::vector<std::wstring> disk = {
+      L"D C:\\p",           L"D C:\\p\\nest",      L"D C:\\p\\nest\\item", L"F C:\\p\\item",
+      L"F C:\\p\\nest\\x",  L"D C:\\p\\x",         L"F C:\\p\\nest\\y",    L"F C:\\p\\y",
+      L"D C:\\p\\nest\\p",  L"D C:\\p\\nest\\z",   L"F C:\\p\\nest\\z\\w",   L"D C:\\p\\z",
+      L"D C:\\q",
+      L"F C:\\q\\Twin.txt", L"F C:\\q\\twin.txt"};
+  struct Case {
+    const char* name;
+    std::wstring dest;
+    std::vector<std::wstring> sources;
+    bool merges, withEachOther;
+    std::wstring noReplace;
+    std::wstring text;  // the question, for a move; empty: not checked
+  } cases[] = {
+      {"a folder moved into its parent, onto a file", L"C:\\p\\", {L"C:\\p\\nest\\item"}, false,
+       false, kFileThere,
+       L"The folder C:\\p\\ already holds an item named \"item\".\r\n\r\nReplace is not offered: "
+       L"a file of this name is already there, and a folder cannot replace a file.\r\n\r\nKeep "
+       L"both (the moved item under a new name), or cancel?"},
+      {"a folder onto a file and a file onto a folder", L"C:\\p\\",
+       {L"C:\\p\\nest\\item", L"C:\\p\\nest\\x"}, false, false, kFileThere,
+       L"The folder C:\\p\\ already holds 2 items with the names of items being moved, the first "
+       L"\"item\".\r\n\r\nReplace is not offered: none of them can be replaced. \"item\": A file "
+       L"of this name is already there, and a folder cannot replace a file.\r\n\r\nKeep both "
+       L"(the moved items under new names), or cancel?"},
+      {"a folder onto a file beside a file onto a file", L"C:\\p\\",
+       {L"C:\\p\\nest\\item", L"C:\\p\\nest\\y"}, false, false, L"", L""},
+      {"a folder onto a folder beside a file onto a folder", L"C:\\p\\",
+       {L"C:\\p\\nest\\x", L"C:\\p\\nest\\z"}, true, false, L"", L""},
+      {"a folder merged with the folder that holds it", L"C:\\", {L"C:\\p\\nest\\p"}, false,
+       false,
+       L"It lies inside the folder of the same name it would be merged with, so the two cannot "
+       L"be merged.",
+       L""},
+      {"names that differ in case alone, into a folder that has neither", L"C:\\p\\",
+       {L"C:\\q\\Twin.txt", L"C:\\q\\twin.txt"}, false, true, NameGiven(true),
+       L"Another item being moved into the folder C:\\p\\ has the name \"twin.txt\", or one that "
+       L"differs from it in case alone, which is the same name there.\r\n\r\nReplace is not "
+       L"offered: another item being moved here has this name (names that differ in case alone "
+       L"are one name), and the one cannot replace the other.\r\n\r\nKeep both (the moved item "
+       L"under a new name), or cancel?"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const FakeDisk fake(disk);
+    const varnello::TransferPlanner planner(fake, true, k.dest, k.sources);
+    const varnello::CollisionFacts facts = planner.Facts(planner.Collisions());
+    EXPECT_EQ(facts.Collisions, planner.Collisions());
+    EXPECT_EQ(facts.MergesFolders, k.merges);
+    EXPECT_EQ(facts.WithEachOther, k.withEachOther);
+    EXPECT_EQ(facts.NoReplace, k.noReplace);
+    if (!k.text.empty()) {
+      EXPECT_EQ(varnello::CollisionQuestionText(facts), k.text);
+    }
+    // Where Replace is offered, it replaces something.
+    if (facts.NoReplace.empty()) {
+      EXPECT_FALSE(planner.Plan(CollisionAnswer::Replace).Items.empty());
+    }
+  }
 }
 
 }  // namespace

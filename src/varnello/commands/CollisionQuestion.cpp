@@ -1,6 +1,7 @@
 #include "commands/CollisionQuestion.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "commands/FileOperations.h"
 #include "toolkit/Gdi.h"
@@ -31,29 +32,65 @@ int WidestTextPixels(HWND owner) {
 
 }  // namespace
 
-std::wstring CollisionQuestionText(bool move, const std::wstring& destFolder,
-                                   const std::vector<std::wstring>& collisions,
-                                   bool mergesFolders) {
+std::wstring CollisionQuestionText(const CollisionFacts& facts) {
+  const auto& collisions = facts.Collisions;
   if (collisions.empty()) return {};
   const std::wstring first = L"\"" + NameOf(collisions.front()) + L"\"";
-  const std::wstring done = move ? L"moved" : L"copied";
+  const std::wstring done = facts.Move ? L"moved" : L"copied";
+  const std::wstring& dest = facts.Destination;
+  const bool one = collisions.size() == 1;
   std::wstring text;
-  if (collisions.size() == 1) {
-    text = L"The folder " + destFolder + L" already holds an item named " + first + L".\r\n\r\n" +
-           L"Replace it, keep both (the " + done + L" item under a new name), or cancel?";
+  if (one && facts.WithEachOther) {
+    text = L"Another item being " + done + L" into the folder " + dest + L" has the name " +
+           first + L", or one that differs from it in case alone, which is the same name there.";
+  } else if (one) {
+    text = L"The folder " + dest + L" already holds an item named " + first + L".";
+  } else if (facts.WithEachOther) {
+    text = std::to_wstring(collisions.size()) + L" items being " + done + L" into the folder " +
+           dest + L" have names that it already holds or that other items being " + done +
+           L" have, the first " + first + L".";
   } else {
-    text = L"The folder " + destFolder + L" already holds " + std::to_wstring(collisions.size()) +
-           L" items with the names of items being " + done + L", the first " + first +
-           L".\r\n\r\nReplace them, keep both (the " + done +
-           L" items under new names), or cancel?";
+    text = L"The folder " + dest + L" already holds " + std::to_wstring(collisions.size()) +
+           L" items with the names of items being " + done + L", the first " + first + L".";
   }
-  if (mergesFolders)
+  const std::wstring keepBoth = one ? L"keep both (the " + done + L" item under a new name)"
+                                    : L"keep both (the " + done + L" items under new names)";
+  if (!facts.NoReplace.empty()) {
+    // Only what can be done is offered, and the question says why Replace is not.
+    std::wstring why = facts.NoReplace;
+    if (one)
+      why[0] = static_cast<wchar_t>(std::towlower(why[0]));
+    else
+      why = L"none of them can be replaced. " + first + L": " + why;
+    text += L"\r\n\r\nReplace is not offered: " + why;
+    std::wstring ask = keepBoth;
+    ask[0] = static_cast<wchar_t>(std::towupper(ask[0]));
+    return text + L"\r\n\r\n" + ask + L", or cancel?";
+  }
+  text += (one ? L"\r\n\r\nReplace it, " : L"\r\n\r\nReplace them, ") + keepBoth +
+          L", or cancel?";
+  if (facts.MergesFolders)
     text += L"\r\n\r\nFolders of the same name are merged, and the files in them that have the "
             L"same names are replaced.";
   return text;
 }
 
-CollisionAnswer CollisionQuestion::Ask(HWND owner, const std::wstring& text) {
+std::wstring CollisionQuestionText(bool move, const std::wstring& destFolder,
+                                   const std::vector<std::wstring>& collisions,
+                                   bool mergesFolders) {
+  CollisionFacts facts;
+  facts.Move = move;
+  facts.Destination = destFolder;
+  facts.Collisions = collisions;
+  facts.MergesFolders = mergesFolders;
+  return CollisionQuestionText(facts);
+}
+
+CollisionAnswer CollisionQuestion::Ask(HWND owner, const CollisionFacts& facts) {
+  return Ask(owner, CollisionQuestionText(facts), facts.NoReplace.empty());
+}
+
+CollisionAnswer CollisionQuestion::Ask(HWND owner, const std::wstring& text, bool offerReplace) {
   // Keep Both loses nothing, so Enter takes it.
   SetDefaultButton(L"cmdKeepBoth");
   Build(L"Replace...", kFormWidth, 2000);
@@ -74,8 +111,9 @@ CollisionAnswer CollisionQuestion::Ask(HWND owner, const std::wstring& text) {
   // Names may hold "&": shown as it is, not as a key mark.
   if (HWND label = Control(L"lblQuestion"))
     SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_NOPREFIX | SS_EDITCONTROL);
-  Add(Kind::Button, L"cmdReplace", L"&Replace", ButtonLeft(formWidth, 2), buttonTop, kButtonWidth,
-      kButtonHeight);
+  if (offerReplace)
+    Add(Kind::Button, L"cmdReplace", L"&Replace", ButtonLeft(formWidth, 2), buttonTop,
+        kButtonWidth, kButtonHeight);
   Add(Kind::Button, L"cmdKeepBoth", L"&Keep Both", ButtonLeft(formWidth, 1), buttonTop,
       kButtonWidth, kButtonHeight);
   Add(Kind::Button, L"cmdCancel", L"Ca&ncel", ButtonLeft(formWidth, 0), buttonTop, kButtonWidth,

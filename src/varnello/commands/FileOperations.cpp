@@ -340,7 +340,8 @@ class ItemKeys {
     const size_t cut = p.find_last_of(L"\\/");
     if (cut == std::wstring::npos || cut < 2 || !Plain(std::wstring_view(p).substr(cut + 1)))
       return tk::SameTextKey(Normalised(path));
-    const std::wstring folder = p.substr(0, cut);
+    // With its backslash: "C:" alone is the drive's current folder, not its top.
+    const std::wstring folder = p.substr(0, cut + 1);
     auto it = folders_.find(folder);
     if (it == folders_.end()) {
       std::wstring normal = Normalised(folder);
@@ -359,16 +360,59 @@ class ItemKeys {
   std::unordered_map<std::wstring, std::wstring> folders_;
 };
 
+// The file a path names on disk: its volume and its index there. Two paths whose keys are equal
+// still name two files where a folder tells case apart.
+struct DiskIdentity {
+  bool Known = false;  // the path could be opened
+  DWORD Volume = 0;
+  ULONGLONG Index = 0;
+
+  explicit DiskIdentity(const std::wstring& path) {
+    // Opened for nothing but its identity: an item another program holds opens too, and a link
+    // is itself, not what it leads to.
+    const HANDLE h = CreateFileW(tk::LongPathForm(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info)) {
+      Known = true;
+      Volume = info.dwVolumeSerialNumber;
+      Index = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+    CloseHandle(h);
+  }
+  // Paths of one key name one item unless both are read and differ, or only one names an item.
+  bool SameItemAs(const DiskIdentity& other) const {
+    if (Known != other.Known) return false;
+    return !Known || (Volume == other.Volume && Index == other.Index);
+  }
+};
+
 }  // namespace
 
 std::vector<std::wstring> DistinctItems(const std::vector<std::wstring>& paths) {
   std::vector<std::wstring> distinct;
-  // Hashed: a delete of 10,000 marked items must not compare each path with every other.
-  std::unordered_set<std::wstring> seen;
+  // Hashed: a delete of 10,000 marked items must not compare each path with every other. The
+  // disk is asked only when two keys meet.
+  std::unordered_multimap<std::wstring, size_t> seen;  // key -> index in `distinct`
   seen.reserve(paths.size());
   ItemKeys keys;
-  for (const auto& p : paths)
-    if (seen.insert(keys.KeyOf(p)).second) distinct.push_back(p);
+  for (const auto& p : paths) {
+    std::wstring key = keys.KeyOf(p);
+    const auto [from, to] = seen.equal_range(key);
+    if (from != to) {
+      const DiskIdentity id(p);
+      if (std::any_of(from, to, [&](const auto& s) {
+            return DiskIdentity(distinct[s.second]).SameItemAs(id);
+          }))
+        continue;
+    }
+    seen.emplace(std::move(key), distinct.size());
+    distinct.push_back(p);
+  }
   return distinct;
 }
 
@@ -509,8 +553,7 @@ void FileOperations::Transfer(const std::wstring& word, const std::vector<std::w
       return;
     }
     CollisionQuestion question(m_);
-    answer = question.Ask(m_.Handle(),
-                          CollisionQuestionText(move, folder, fresh, planner.MergesFolders()));
+    answer = question.Ask(m_.Handle(), planner.Facts(fresh));
     if (answer == CollisionAnswer::Cancel) return;  // the user's own answer: nothing to report
     askedAbout.insert(askedAbout.end(), fresh.begin(), fresh.end());
   }

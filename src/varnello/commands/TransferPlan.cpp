@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "commands/FileOperations.h"
@@ -18,7 +19,9 @@ class RealProbe final : public ItemProbe {
   ItemKind Kind(const std::wstring& path) const override {
     const DWORD a = GetFileAttributesW(tk::LongPathForm(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return ItemKind::None;
-    return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ItemKind::Folder : ItemKind::File;
+    if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0) return ItemKind::File;
+    // A junction or symbolic link, and under Wine a Linux link to a folder, is a reparse point.
+    return (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ItemKind::Link : ItemKind::Folder;
   }
   std::vector<std::wstring> Children(const std::wstring& folder) const override {
     std::vector<std::wstring> names;
@@ -50,11 +53,22 @@ bool HasName(const std::vector<std::wstring>& names, const std::wstring& name) {
                      [&](const std::wstring& n) { return tk::SameText(n, name); });
 }
 
-std::wstring KindClash(ItemKind there) {
+// Why an item of kind `from` cannot replace one of kind `there`; empty when it can. A link is
+// never merged with, nor walked through: the files behind it are outside what was chosen.
+std::wstring KindRefusal(ItemKind from, ItemKind there) {
+  if (there == ItemKind::Link)
+    return L"The item of this name that is already there is a link to a folder, which is "
+           L"neither replaced nor merged with.";
+  if (from == ItemKind::Link)
+    return L"It is a link to a folder, which neither replaces the item of this name that is "
+           L"already there nor is merged with it.";
+  if (from == there) return {};
   return there == ItemKind::Folder
              ? L"A folder of this name is already there, and a file cannot replace a folder."
              : L"A file of this name is already there, and a folder cannot replace a file.";
 }
+
+bool FolderLike(ItemKind kind) { return kind == ItemKind::Folder || kind == ItemKind::Link; }
 
 }  // namespace
 
@@ -99,7 +113,8 @@ bool TransferPlan::Replaces() const {
 TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring destFolder,
                                  const std::vector<std::wstring>& sources)
     : probe_(probe), move_(move), dest_(tk::AddTrailingBackslash(std::move(destFolder))) {
-  std::vector<std::wstring> names;  // given to earlier sources of this operation
+  // The names given to earlier sources of this operation, blind to case.
+  std::unordered_set<std::wstring> names;
   for (const auto& source : sources) {
     Entry e;
     e.Source = source;
@@ -113,7 +128,7 @@ TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring
     } else if (e.SourceKind == ItemKind::None) {
       e.Way = Road::Refused;
       e.Reason = L"It is no longer there.";
-    } else if (e.SourceKind == ItemKind::Folder && probe_.Holds(source, dest_)) {
+    } else if (FolderLike(e.SourceKind) && probe_.Holds(source, dest_)) {
       e.Way = Road::Refused;
       e.Reason = std::wstring(L"A folder cannot be ") + (move_ ? L"moved" : L"copied") +
                  L" into itself or into a folder inside it.";
@@ -121,13 +136,14 @@ TransferPlanner::TransferPlanner(const ItemProbe& probe, bool move, std::wstring
       // Moved into its own folder an item stays as it is; copied there it gets a free name.
       e.InDest = true;
       e.Way = move_ ? Road::Nothing : Road::Free;
-    } else if (HasName(names, e.Name)) {
-      e.Way = Road::Free;  // two sources of one name: the second is kept beside the first
     } else {
       e.TargetKind = probe_.Kind(dest_ + e.Name);
-      e.Way = e.TargetKind == ItemKind::None ? Road::Plain : Road::Collides;
+      // A second source of a name (or of one that differs in case alone, as a disk that tells
+      // case apart allows) clashes with the first as with an item there: never dropped.
+      e.NameGiven = names.count(tk::SameTextKey(e.Name)) != 0;
+      e.Way = e.TargetKind == ItemKind::None && !e.NameGiven ? Road::Plain : Road::Collides;
     }
-    if (e.Way != Road::Refused && e.Way != Road::Nothing) names.push_back(e.Name);
+    if (e.Way != Road::Refused && e.Way != Road::Nothing) names.insert(tk::SameTextKey(e.Name));
     entries_.push_back(std::move(e));
   }
   // The folders the sources lie in, once each: usually one, so the checks below stay cheap.
@@ -147,6 +163,9 @@ std::wstring TransferPlanner::ReplaceOverwritesSource(
     if (other.InDest && tk::SameText(other.Name, e.Name))
       return L"The item of this name that is already there is being " + done +
              L" itself, so it cannot be replaced.";
+  if (e.NameGiven)
+    return L"Another item being " + done + L" here has this name (names that differ in case "
+           L"alone are one name), and the one cannot replace the other.";
   if (e.SourceKind != ItemKind::Folder || e.TargetKind != ItemKind::Folder) return {};
   // Merging writes inside the folder there: into the source itself when that folder holds it,
   // and the shell would move a file over one it has yet to move.
@@ -167,6 +186,34 @@ std::vector<std::wstring> TransferPlanner::Collisions() const {
   for (const Entry& e : entries_)
     if (e.Way == Road::Collides) out.push_back(e.Source);
   return out;
+}
+
+std::wstring TransferPlanner::ReplaceRefusal(const Entry& e) const {
+  return e.NoReplace.empty() ? KindRefusal(e.SourceKind, e.TargetKind) : e.NoReplace;
+}
+
+CollisionFacts TransferPlanner::Facts(const std::vector<std::wstring>& collisions) const {
+  CollisionFacts facts;
+  facts.Move = move_;
+  facts.Destination = dest_;
+  facts.Collisions = collisions;
+  bool replaceable = false, first = true;
+  for (const auto& source : collisions) {
+    const auto e = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) {
+      return x.Way == Road::Collides && x.Source == source;
+    });
+    if (e == entries_.end()) continue;
+    std::wstring refusal = ReplaceRefusal(*e);
+    if (refusal.empty()) {
+      replaceable = true;
+      facts.MergesFolders |= e->SourceKind == ItemKind::Folder;
+    }
+    if (e->NameGiven && e->TargetKind == ItemKind::None) facts.WithEachOther = true;
+    if (first) facts.NoReplace = std::move(refusal);
+    first = false;
+  }
+  if (replaceable) facts.NoReplace.clear();
+  return facts;
 }
 
 bool TransferPlanner::MergesFolders() const {
@@ -190,7 +237,7 @@ TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
            probe_.Kind(dest_ + name) != ItemKind::None;
   };
   auto freeCopy = [&](const Entry& e) {
-    const std::wstring name = FreeNameAmong(e.Name, e.SourceKind == ItemKind::Folder, taken);
+    const std::wstring name = FreeNameAmong(e.Name, FolderLike(e.SourceKind), taken);
     plan.Items.push_back({e.Source, dest_ + name, false});
     given.push_back(name);
   };
@@ -210,10 +257,8 @@ TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
       case Road::Collides:
         if (answer == CollisionAnswer::KeepBoth) {
           freeCopy(e);
-        } else if (!e.NoReplace.empty()) {
-          plan.Refused.push_back({e.Source, e.NoReplace});
-        } else if (e.SourceKind != e.TargetKind) {
-          plan.Refused.push_back({e.Source, KindClash(e.TargetKind)});
+        } else if (std::wstring refusal = ReplaceRefusal(e); !refusal.empty()) {
+          plan.Refused.push_back({e.Source, std::move(refusal)});
         } else if (e.SourceKind == ItemKind::File) {
           plan.Items.push_back({e.Source, dest_ + e.Name, true});
         } else {
@@ -227,7 +272,8 @@ TransferPlan TransferPlanner::Plan(CollisionAnswer answer) const {
 
 void TransferPlanner::Merge(const std::wstring& source, const std::wstring& target,
                             TransferPlan& plan) const {
-  std::vector<std::wstring> placed;  // names this merge gives in `target`
+  std::unordered_set<std::wstring> placed;  // names this merge gives in `target`, blind to case
+  auto isPlaced = [&](const std::wstring& n) { return placed.count(tk::SameTextKey(n)) != 0; };
   for (const auto& name : probe_.Children(source)) {
     const std::wstring from = Joined(source, name), to = Joined(target, name);
     if (std::wstring reason = NameTheShellRefuses(name); !reason.empty()) {
@@ -239,24 +285,25 @@ void TransferPlanner::Merge(const std::wstring& source, const std::wstring& targ
       plan.Refused.push_back({from, L"It is no longer there."});
       continue;
     }
-    if (HasName(placed, name)) {
+    if (isPlaced(name)) {
       // A name that differs from an earlier one in case alone (possible on a disk that tells
-      // them apart) is the same name here: kept beside the first, as two sources are.
-      const std::wstring free = FreeNameAmong(name, fromKind == ItemKind::Folder,
+      // them apart) is the same name here: the merge was agreed to, so it is kept beside the
+      // first under a free name.
+      const std::wstring free = FreeNameAmong(name, FolderLike(fromKind),
                                               [&](const std::wstring& n) {
-                                                return HasName(placed, n) ||
+                                                return isPlaced(n) ||
                                                        probe_.Kind(Joined(target, n)) !=
                                                            ItemKind::None;
                                               });
       plan.Items.push_back({from, Joined(target, free), false});
-      placed.push_back(free);
+      placed.insert(tk::SameTextKey(free));
       continue;
     }
-    placed.push_back(name);
+    placed.insert(tk::SameTextKey(name));
     if (toKind == ItemKind::None) {
-      plan.Items.push_back({from, to, false});
-    } else if (fromKind != toKind) {
-      plan.Refused.push_back({from, KindClash(toKind)});
+      plan.Items.push_back({from, to, false});  // a link goes as one item
+    } else if (std::wstring refusal = KindRefusal(fromKind, toKind); !refusal.empty()) {
+      plan.Refused.push_back({from, std::move(refusal)});
     } else if (fromKind == ItemKind::File) {
       plan.Items.push_back({from, to, true});
     } else {

@@ -9,15 +9,18 @@
 // folders are merged item by item, never handed over whole), a free name (keep both), or
 // nothing (cancel). No target is ever a source of the same operation or lies inside one: a
 // replace or merge that would write over what is still to be moved or copied is left out.
-// Names are compared blind to case, as Windows does. Pure: the file system is reached only
-// through `ItemProbe`.
+// Names are compared blind to case, as Windows does: two sources of one name clash with each
+// other as with a name taken there. A link to a folder is one item: no walk goes through it,
+// nothing is merged into or through it, and it never replaces nor is replaced. Pure: the file
+// system is reached only through `ItemProbe`.
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace varnello {
 
-enum class ItemKind { None, File, Folder };
+// A link is a link to a folder (a junction or symbolic link): one item, never walked.
+enum class ItemKind { None, File, Folder, Link };
 
 class ItemProbe {
  public:
@@ -62,6 +65,17 @@ struct TransferPlan {
   bool Replaces() const;
 };
 
+// What the question about some of the colliding items says.
+struct CollisionFacts {
+  bool Move = false;
+  std::wstring Destination;
+  std::vector<std::wstring> Collisions;  // the sources, in order
+  bool MergesFolders = false;  // replacing merges a folder with the folder of its name there
+  bool WithEachOther = false;  // one clashes only with another item of the operation
+  // Why the first cannot be replaced, when replacing can do nothing for any of them; else empty.
+  std::wstring NoReplace;
+};
+
 class TransferPlanner {
  public:
   // `destFolder` ends with a backslash; `move` plans a move, else a copy.
@@ -72,6 +86,8 @@ class TransferPlanner {
   std::vector<std::wstring> Collisions() const;
   // Whether a colliding source and what is there are both folders (replacing merges them).
   bool MergesFolders() const;
+  // What the question about `collisions` (some of `Collisions()`) says.
+  CollisionFacts Facts(const std::vector<std::wstring>& collisions) const;
   // The explicit destinations for the answer (any answer when nothing collides); Cancel plans
   // nothing at all.
   TransferPlan Plan(CollisionAnswer answer) const;
@@ -80,14 +96,17 @@ class TransferPlanner {
   enum class Road { Refused, Nothing, Free, Plain, Collides };
   struct Entry {
     std::wstring Source, Name, Reason;
-    std::wstring NoReplace;  // why replacing (or merging) would overwrite a source
+    std::wstring NoReplace;  // why replacing (or merging) would write over a source's item
     bool InDest = false;     // the item is in the destination already
+    bool NameGiven = false;  // an earlier source goes to this name
     ItemKind SourceKind = ItemKind::None, TargetKind = ItemKind::None;
     Road Way = Road::Plain;
   };
   // Why replacing `e`'s namesake in the destination would write over a source; empty when not.
   std::wstring ReplaceOverwritesSource(const Entry& e,
                                        const std::vector<std::wstring>& sourceFolders) const;
+  // Why replacing cannot work for `e`; empty when it can.
+  std::wstring ReplaceRefusal(const Entry& e) const;
   // Replacing `source` by `target`, both folders: their items one by one.
   void Merge(const std::wstring& source, const std::wstring& target, TransferPlan& plan) const;
 
