@@ -17,6 +17,7 @@
 #include "PaneRows.h"
 #include "Patience.h"
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -75,7 +76,11 @@ class ChosenItemsProgram : public ::testing::Test {
     if (!folder.empty()) e2e::RemoveProgramFolder(folder);
     DeleteFileW(x.c_str());
     DeleteFileW(y.c_str());
-    if (!sub.empty()) RemoveDirectoryW(sub.c_str());
+    if (!sub.empty()) {
+      // What a paste left there.
+      for (const auto& f : {x, y}) DeleteFileW((sub + f.substr(2)).c_str());
+      RemoveDirectoryW(sub.c_str());
+    }
   }
   void Start() {
     folder = e2e::MakeProgramFolder(e2e::BinFolder(), e2e::TempBase());
@@ -94,21 +99,22 @@ class ChosenItemsProgram : public ::testing::Test {
     const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
     return rows.count(x) && rows.count(y);
   }
-  // A click on the name of `file` in pane 0's listing: the file becomes the active item.
-  void ClickName(const std::wstring& file) {
-    const auto rows = e2e::Places(run.DescribePanes(), 0, L"row");
-    ASSERT_TRUE(rows.count(file)) << Narrow(file) << " is not in view";
+  // A click on the name of `file` in pane `pane`'s listing: the file becomes the active item.
+  void ClickName(const std::wstring& file, short pane = 0) {
+    const auto rows = e2e::Places(run.DescribePanes(), pane, L"row");
+    ASSERT_TRUE(rows.count(file)) << Narrow(file) << " is not in view in pane " << pane;
     const RECT r = rows.at(file);
     // On the name, clear of the mark's zone at the row's start; in the row's upper part,
     // which the listing's hit test counts as this row.
     e2e::RealLeftClick(r.left + 60, r.top + 4);
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
-          return e2e::PaneLines(run.DescribePanes(), 0, L"chosen") ==
+          return e2e::PaneLines(run.DescribePanes(), pane, L"chosen") ==
                  std::vector<std::wstring>{file};
         },
         e2e::kPatience))
-        << "the click did not choose " << Narrow(file);
+        << "the click did not choose " << Narrow(file) << "; chosen: "
+        << Narrow(e2e::PaneLine(run.DescribePanes(), pane, L"chosen"));
   }
   std::vector<std::wstring> Marks(short pane) {
     return e2e::PaneLines(run.DescribePanes(), pane, L"mark");
@@ -336,6 +342,122 @@ TEST_F(ChosenItemsProgram, F2WithOneOtherFileMarkedOffersThatFileToRename) {
   EXPECT_EQ(offered, x.substr(3)) << "the box offered " << Narrow(offered);
   EXPECT_NE(GetFileAttributesW(x.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesW(y.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// An earlier cut left unpasted, then Ctrl+X on a file of the other listing whose name was
+// clicked (the active item, not marked), then Ctrl+V in an empty folder: the file clicked moves
+// and the one cut first stays. Ctrl+X on a tree's root cuts nothing and says so, and the next
+// Ctrl+V finds no earlier cut to move.
+TEST_F(ChosenItemsProgram, CtrlXCutsTheClickedFileAndACutOfNothingLeavesNoEarlierCut) {
+  const std::string xBytes = "cut first, never pasted", yBytes = "clicked, cut and pasted";
+  ASSERT_TRUE(e2e::WriteBytes(x, xBytes));
+  ASSERT_TRUE(e2e::WriteBytes(y, yBytes));
+  sub = L"C:\\zz ci " + std::to_wstring(GetCurrentProcessId()) + L" sub";
+  ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring xMoved = sub + x.substr(2), yMoved = sub + y.substr(2);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto cutOnClipboard = [](const std::vector<std::wstring>& files) {
+    return e2e::WaitUntil(
+        [&] {
+          DWORD effect = 0;
+          return e2e::ClipboardFiles(&effect) == files && effect == DROPEFFECT_MOVE;
+        },
+        e2e::kPatience);
+  };
+
+  // X marked in pane 0's listing and cut.
+  ASSERT_NO_FATAL_FAILURE(ClickName(x, 0));
+  e2e::RealKey(VK_SPACE);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Marks(0) == std::vector<std::wstring>{x}; },
+                             e2e::kPatience))
+      << "the file was not marked alone";
+  e2e::EmptyTheClipboard();
+  e2e::RealKeyWith(VK_CONTROL, 'X');
+  ASSERT_TRUE(cutOnClipboard({x})) << "Ctrl+X did not cut the marked file";
+
+  // Pane 1's listing is short: its folders hidden with its folder button, the files come
+  // into view.
+  const auto buttons = e2e::Places(run.DescribePanes(), 1, L"button");
+  ASSERT_TRUE(buttons.count(L"showfolders")) << "pane 1's listing has no folder button";
+  const POINT button = Middle(buttons.at(L"showfolders"));
+  e2e::RealLeftClick(button.x, button.y);
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const auto rows = e2e::Places(run.DescribePanes(), 1, L"row");
+        return rows.count(x) && rows.count(y) && !rows.count(sub) && !rows.count(sub + L"\\");
+      },
+      e2e::kPatience))
+      << "the folders stay in pane 1's listing";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience));
+
+  // Y's name clicked in pane 1's listing, which marks nothing, and Ctrl+X.
+  ASSERT_NO_FATAL_FAILURE(ClickName(y, 1));
+  ASSERT_TRUE(Marks(1).empty());
+  e2e::RealKeyWith(VK_CONTROL, 'X');
+  EXPECT_TRUE(cutOnClipboard({y})) << "Ctrl+X did not cut the active file";
+
+  // The empty folder chosen in pane 0's tree, a click in its listing, and Ctrl+V.
+  const auto treeRows = e2e::Places(run.DescribePanes(), 0, L"treerow");
+  ASSERT_TRUE(treeRows.count(sub)) << "pane 0's tree does not show the test's folder";
+  const RECT row = treeRows.at(sub);
+  e2e::RealLeftClick(row.left + 40, row.top + 4);
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        const auto report = run.DescribePanes();
+        return report[0] == L"pane 0 " + sub + L"\\" && e2e::PaneLines(report, 0, L"list").empty();
+      },
+      e2e::kPatience))
+      << "pane 0's listing did not show the empty folder";
+  ASSERT_TRUE(e2e::WaitForStillPlaces(run, e2e::kPatience));
+  const auto pasteInSub = [&] {
+    const auto headings = e2e::Places(run.DescribePanes(), 0, L"heading");
+    ASSERT_FALSE(headings.empty()) << "pane 0's listing shows no heading";
+    const RECT h = headings.begin()->second;
+    // Below the rows a paste may have added.
+    e2e::RealLeftClick(h.left + 30, h.bottom + 80);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"clicked 100"); },
+                               e2e::kPatience))
+        << "the click did not reach pane 0's listing";
+    e2e::RealKeyWith(VK_CONTROL, 'V');
+  };
+  ASSERT_NO_FATAL_FAILURE(pasteInSub());
+  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileBytes(yMoved) == yBytes && !e2e::Exists(y); },
+                             e2e::kPatience))
+      << "the file clicked did not move: " << e2e::FileBytes(yMoved);
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+  EXPECT_EQ(e2e::FileBytes(x), xBytes);
+  EXPECT_FALSE(e2e::Exists(xMoved)) << "the earlier cut was pasted";
+
+  // X cut again, from pane 1, and then Ctrl+X on pane 1's tree, whose root is its chosen
+  // folder: a box says there is nothing to cut, and the clipboard no longer holds X.
+  ASSERT_NO_FATAL_FAILURE(ClickName(x, 1));
+  e2e::RealKeyWith(VK_CONTROL, 'X');
+  ASSERT_TRUE(cutOnClipboard({x})) << "Ctrl+X did not cut the active file";
+  const auto treeRows1 = e2e::Places(run.DescribePanes(), 1, L"treerow");
+  ASSERT_TRUE(treeRows1.count(L"C:\\")) << "pane 1's tree does not show its root";
+  const RECT root = treeRows1.at(L"C:\\");
+  e2e::RealLeftClick(root.left + 40, root.top + 4);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Has(run.DescribePanes(), L"clicked 1"); },
+                             e2e::kPatience))
+      << "the click did not reach the tree";
+  e2e::RealKeyWith(VK_CONTROL, 'X');
+  HWND box = nullptr;
+  ASSERT_TRUE(e2e::WaitUntil([&] { return (box = OwnedWindow(run, main, L"Varnello")) != nullptr; },
+                             e2e::kPatience))
+      << "Ctrl+X of nothing said nothing";
+  HWND text = FindWindowExW(box, nullptr, L"Static", nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(e2e::TextOf(text), L"Please select an item that is not the root folder.");
+  ASSERT_TRUE(e2e::ClickButtonOf(box, L"OK", run));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return OwnedWindow(run, main, L"Varnello") == nullptr; },
+                             e2e::kPatience));
+  EXPECT_TRUE(e2e::WaitUntil([] { return e2e::ClipboardFiles().empty(); }, e2e::kPatience))
+      << "the earlier cut stays on the clipboard";
+  ASSERT_NO_FATAL_FAILURE(pasteInSub());
+  ASSERT_TRUE(run.WaitUntilIdle(e2e::kPatience));
+  EXPECT_EQ(e2e::FileBytes(x), xBytes);
+  EXPECT_FALSE(e2e::Exists(xMoved)) << "the earlier cut was pasted";
+  EXPECT_EQ(e2e::FileBytes(yMoved), yBytes);
 }
 
 // Ctrl+A marks every item of the listing clicked last, also after an earlier Ctrl+A whose marks

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DialogAnswers.h"
+#include "FolderSnapshot.h"
 #include "MasterFixture.h"
 #include "mainwindow/ZenloPaneList.h"
 #include "toolkit/EventLoop.h"
@@ -158,9 +159,10 @@ TEST_F(KeyCommandsTest, KeysActOnTheirListOnceAndOnlyWhenTypedInTheWindowOrAList
        {L"101:SetFolderFocus(shift)", L"101:ItemNameForRename(1)"}},
       {"keys in a pane's title bar do nothing", 100, 100,
        {{W::TitleBar, VK_DELETE}, {W::TitleBar, 'C', kCtrl}}, {}},
-      {"Ctrl+C keeps the clicked list's marks, or with none takes its active item", 0, 101,
-       {{W::MainWindow, 'C', kCtrl}},
-       {L"0:SetFolderFocus(ctrl)", L"101:PreDragCheckKeepSelected(-1)", L"101:LastListItem=0"}},
+      {"Ctrl+C and Ctrl+X keep the clicked list's marks, or with none take its active item",
+       0, 101, {{W::MainWindow, 'C', kCtrl}, {W::MainWindow, 'X', kCtrl}},
+       {L"0:SetFolderFocus(ctrl)", L"101:PreDragCheckKeepSelected(-1)", L"101:LastListItem=0",
+        L"0:SetFolderFocus(ctrl)", L"101:PreDragCheckKeepSelected(-1)", L"101:LastListItem=0"}},
       {"Ctrl+V pastes where a new folder of the clicked list would go", 0, 101,
        {{W::MainWindow, 'V', kCtrl}},
        {L"0:SetFolderFocus(ctrl)", L"101:ItemNameForNewFolder(1,1)"}},
@@ -173,6 +175,54 @@ TEST_F(KeyCommandsTest, KeysActOnTheirListOnceAndOnlyWhenTypedInTheWindowOrAList
     const size_t from = lists.Log.Calls.size();
     for (const Step& s : r.steps) Press(s);
     EXPECT_EQ(CallsSince(from), r.want);
+  }
+}
+
+// An earlier cut is left unpasted; then Ctrl+X in another listing with nothing marked, and
+// Ctrl+V in an empty folder. Ctrl+X takes what Ctrl+C takes, the active item (a file or a
+// folder); with nothing to take it cuts nothing, and the earlier cut is not pasted either.
+TEST_F(KeyCommandsTest, CtrlXCutsTheActiveItemAndACutOfNothingLeavesNoEarlierCutToPaste) {
+  const struct {
+    const char* name;
+    std::wstring active;  // listing 101's active item; empty: none
+    FolderSnapshotTree from, to;
+  } rows[] = {
+      {"an active file",
+       L"b.txt",
+       {{L"a.txt", "alpha"}, {L"sub", "<dir>"}, {L"sub\\in.txt", "inner"}},
+       {{L"b.txt", "beta"}}},
+      {"an active folder",
+       L"sub",
+       {{L"a.txt", "alpha"}, {L"b.txt", "beta"}},
+       {{L"sub", "<dir>"}, {L"sub\\in.txt", "inner"}}},
+      {"no active item",
+       L"",
+       {{L"a.txt", "alpha"}, {L"b.txt", "beta"}, {L"sub", "<dir>"}, {L"sub\\in.txt", "inner"}},
+       {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    vtest::TempDir from, to;
+    from.Write(L"a.txt", "alpha");
+    from.Write(L"b.txt", "beta");
+    ASSERT_TRUE(CreateDirectoryW(from.File(L"sub").c_str(), nullptr));
+    from.Write(L"sub\\in.txt", "inner");
+    // a.txt marked in listing 100 and cut.
+    master->Options.ActivePane = master->Options.ClickedPane = 100;
+    lists[100].Marked = {from.File(L"a.txt")};
+    Press({Where::Item100, 'X', kCtrl});
+    Press({Where::Item100, 'X', kCtrl, true});
+    // Listing 101: nothing marked, the item clicked last is the active one.
+    master->Options.ActivePane = master->Options.ClickedPane = 101;
+    lists[101].Marked.clear();
+    lists[101].PointerItem = r.active.empty() ? L"" : from.File(r.active);
+    lists[101].NewFolderPlace = to.Path() + L"\\";
+    Press({Where::Item101, 'X', kCtrl});
+    Press({Where::Item101, 'X', kCtrl, true});
+    Press({Where::Item101, 'V', kCtrl});
+    Press({Where::Item101, 'V', kCtrl, true});
+    EXPECT_EQ(vtest::Snapshot(from.Path()), r.from);
+    EXPECT_EQ(vtest::Snapshot(to.Path()), r.to);
   }
 }
 

@@ -43,7 +43,12 @@ void ClipboardCommands::RunPaneVerb(short verbMode) {
 }
 
 void ClipboardCommands::ClipboardCopy(const std::vector<std::wstring>& paths, bool cut) {
-  if (paths.empty()) return;
+  if (paths.empty()) {
+    // The user meant to move something else: an earlier cut of ours must not be the one the
+    // next paste moves.
+    if (cut) ForgetOwnCut();
+    return;
+  }
   ShellClipboard::Contents contents;
   contents.Cut = cut;
   for (const auto& p : paths) contents.Paths.push_back(PasteFolder(p));  // as other programs list it
@@ -55,6 +60,13 @@ void ClipboardCommands::ClipboardCopy(const std::vector<std::wstring>& paths, bo
   }
   put_ = contents;
   ShellClipSourcePane = m_.LockedPane;
+}
+
+void ClipboardCommands::ForgetOwnCut() {
+  if (!put_.Cut) return;
+  ShellClipboard(m_.Handle()).ClearIfHolding(put_);
+  put_ = {};
+  ShellClipSourcePane = -1;
 }
 
 void ClipboardCommands::ClipboardPaste(const std::wstring& folder) {

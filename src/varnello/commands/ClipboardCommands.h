@@ -21,7 +21,8 @@ class ClipboardCommands {
 
   // 1 copy, 2 cut, 3 paste, 4 delete, acting on list ClickedPane.
   void RunPaneVerb(short verbMode);
-  // Puts `paths` on the clipboard to be copied or (cut) moved; no paths leave it as it was.
+  // Puts `paths` on the clipboard to be copied or (cut) moved. No paths put nothing; a cut of
+  // nothing also takes our own earlier cut off the clipboard.
   void ClipboardCopy(const std::vector<std::wstring>& paths, bool cut);
   // Copies the clipboard's files into `folder`, or moves them when they were cut, and
   // refreshes the lists concerned.
@@ -31,6 +32,10 @@ class ClipboardCommands {
   short ShellClipSourcePane = -1;
 
  private:
+  // Forgets our last cut and empties the clipboard while it still holds it; another
+  // program's files stay.
+  void ForgetOwnCut();
+
   Master& m_;
   ShellClipboard::Contents put_;  // what we last put on the clipboard
 };

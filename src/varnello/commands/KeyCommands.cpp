@@ -96,16 +96,16 @@ void KeyCommands::Form_KeyDown(short KeyCode, short Shift) {
       if (activeList) activeList->SetFolderFocus();
       m_.KeyRearmed = false;
       break;
-    case 'X':
-      if (ctrl) m_.RunPaneVerb(2);
-      break;
     case 'C':
+    case 'X':
       if (!ctrl) break;
       if (PaneList* clicked = m_.List(m_.Options.ClickedPane)) {
-        // With nothing marked the list's active item is copied, not its first.
+        // Cut and copy take the same items: the marked ones or, with none marked, the list's
+        // active item, not its first. With neither the list says so, and the verb puts nothing
+        // on the clipboard.
         std::int32_t item = -1;
         clicked->PreDragCheckKeepSelected(item);
-        m_.RunPaneVerb(1);
+        m_.RunPaneVerb(KeyCode == 'X' ? 2 : 1);
       }
       break;
     case 'V':
