@@ -75,18 +75,14 @@ HWND ProgramWindow(const ProgramRun& run, const std::wstring& caption, DWORD tim
   HWND found = nullptr;
   WaitUntil(
       [&] {
-        for (HWND w = nullptr;
-             (w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) != nullptr;) {
+        found = FindTopWindow(nullptr, caption.c_str(), [&](HWND w) {
           DWORD pid = 0;
           GetWindowThreadProcessId(w, &pid);
           const bool hasMenu = GetMenu(w) != nullptr;
-          if (pid == run.ProcessId() && IsWindowVisible(w) &&
-              (menu == WithMenu::Any || hasMenu == (menu == WithMenu::Yes))) {
-            found = w;
-            return true;
-          }
-        }
-        return false;
+          return pid == run.ProcessId() && IsWindowVisible(w) &&
+                 (menu == WithMenu::Any || hasMenu == (menu == WithMenu::Yes));
+        });
+        return found != nullptr;
       },
       timeoutMs);
   return found;

@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include <cwchar>
+
 #include "DesktopInput.h"
 #include "Patience.h"
 #include "StateReport.h"
@@ -18,26 +20,34 @@ LRESULT CALLBACK ReaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-struct Search {
-  DWORD pid;
-  bool main;
-  HWND found;
-};
-
-BOOL CALLBACK FindOne(HWND hwnd, LPARAM lParam) {
-  auto* s = reinterpret_cast<Search*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
-  wchar_t title[64] = L"";
-  GetWindowTextW(hwnd, title, 64);
-  if (std::wstring(title) != L"Varnello") return TRUE;
-  if ((GetMenu(hwnd) != nullptr) != s->main) return TRUE;
-  s->found = hwnd;
-  return FALSE;
-}
-
 }  // namespace
+
+HWND FindTopWindow(const wchar_t* className, const wchar_t* title,
+                   const std::function<bool(HWND)>& wanted) {
+  // The desktop's windows as one list taken at once. A walk with FindWindowEx goes on from the
+  // window it was given, and answers null once that window is on its way out (a box that was
+  // just hidden), as if no window followed it. Title and class are looked at first, one
+  // question each, as FindWindowEx asks them.
+  struct Search {
+    const wchar_t* className;
+    const wchar_t* title;
+    const std::function<bool(HWND)>& wanted;
+    HWND found = nullptr;
+  } search{className, title, wanted};
+  EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lp);
+        wchar_t text[256] = L"";
+        if (s.title && (GetWindowTextW(w, text, 256), _wcsicmp(text, s.title) != 0)) return TRUE;
+        if (s.className && (GetClassNameW(w, text, 256), _wcsicmp(text, s.className) != 0))
+          return TRUE;
+        if (!s.wanted(w)) return TRUE;
+        s.found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::wstring TempBase() {
   wchar_t base[MAX_PATH];
@@ -142,10 +152,14 @@ bool ProgramRun::Start(const std::wstring& folder) {
 HWND ProgramRun::FindWindowOf(bool main) const {
   // Only the windows titled so are looked at: polling every window of the desktop loads the
   // server the program under test is waiting on.
-  Search s{process_.dwProcessId, main, nullptr};
-  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Varnello")) != nullptr;)
-    if (!FindOne(w, reinterpret_cast<LPARAM>(&s))) break;
-  return s.found;
+  return FindTopWindow(nullptr, L"Varnello", [&](HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != process_.dwProcessId || !IsWindowVisible(w)) return false;
+    wchar_t title[64] = L"";
+    GetWindowTextW(w, title, 64);
+    return std::wstring(title) == L"Varnello" && (GetMenu(w) != nullptr) == main;
+  });
 }
 
 HWND ProgramRun::MainWindow() const { return FindWindowOf(true); }

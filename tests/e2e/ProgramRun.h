@@ -3,10 +3,17 @@
 // would: its windows, its files and, in the test build of the program, its state report.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// The first top-level window, in z-order, of this class and title (null: any; both compared
+// without case) for which `wanted` holds; null when none. A window that closes as the search
+// passes it (a box going away) hides none of the windows behind it.
+HWND FindTopWindow(const wchar_t* className, const wchar_t* title,
+                   const std::function<bool(HWND)>& wanted);
 
 // Lays out a fresh program folder (Varnello.exe, Zenlo.dll and the shipped files from `bin`)
 // under `parent`; returns its path, or empty on failure.

@@ -29,13 +29,11 @@ bool RowOf(const std::vector<std::wstring>& report, short pane, const std::wstri
 
 // A pop-up menu of the program on the screen.
 bool MenuShown(const e2e::ProgramRun& run) {
-  HWND w = nullptr;
-  while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == run.ProcessId() && IsWindowVisible(w)) return true;
-  }
-  return false;
+  return e2e::FindTopWindow(L"#32768", nullptr, [&](HWND w) {
+           DWORD pid = 0;
+           GetWindowThreadProcessId(w, &pid);
+           return pid == run.ProcessId() && IsWindowVisible(w);
+         }) != nullptr;
 }
 
 std::string State(const e2e::ProgramRun& run) {
