@@ -89,7 +89,19 @@ bool StartsTheSame(const std::wstring& a, const std::wstring& b, ULONGLONG count
   return true;
 }
 
-// The names in a folder, links among them (as items, never entered).
+// Both files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::wstring& a, const std::wstring& b) {
+  const Found fa = Look(a), fb = Look(b);
+  return fa.There && fb.There && fa.Size == fb.Size && StartsTheSame(a, b, fa.Size);
+}
+
+// The shell's codes for "cancelled": said by it for faults too, so never taken as a reason.
+bool MeansCancelled(int result) {
+  return result == static_cast<int>(ERROR_CANCELLED) || result == 0x75 || result == 0;
+}
+
+}  // namespace
+
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW d;
@@ -104,18 +116,6 @@ std::vector<std::wstring> NamesIn(const std::wstring& folder) {
   return names;
 }
 
-// Both files hold the same bytes; false when either cannot be read.
-bool SameBytes(const std::wstring& a, const std::wstring& b) {
-  const Found fa = Look(a), fb = Look(b);
-  return fa.There && fb.There && fa.Size == fb.Size && StartsTheSame(a, b, fa.Size);
-}
-
-// The shell's codes for "cancelled": said by it for faults too, so never taken as a reason.
-bool MeansCancelled(int result) {
-  return result == static_cast<int>(ERROR_CANCELLED) || result == 0x75 || result == 0;
-}
-
-}  // namespace
 
 std::wstring SourceProblem(const std::wstring& path, bool removing) {
   const Found f = Look(path);

@@ -124,6 +124,8 @@ std::wstring ReplacedProblem(const std::wstring& path);
 std::wstring FolderProblem(const std::wstring& folder, ULONGLONG needed);
 // The bytes free on the drive of `folder`; 0 when the system cannot tell.
 ULONGLONG FreeBytes(const std::wstring& folder);
+// The names in a folder, links among them (as items, never entered); none when it cannot be read.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
 // Whether the path is a folder link (a junction or a symbolic link): one item, never walked.
 bool IsLink(DWORD attributes);
 bool IsLink(const std::wstring& path);

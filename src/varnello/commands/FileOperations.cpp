@@ -609,16 +609,8 @@ bool RemoveLink(const std::wstring& link) {
 
 // The names in a folder as full paths, links among them as items.
 std::vector<std::wstring> ItemsIn(const std::wstring& folder) {
-  std::vector<std::wstring> inside;
-  WIN32_FIND_DATAW d;
-  HANDLE h = FindFirstFileExW(tk::LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &d,
-                              FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return inside;
-  do {
-    const std::wstring name = d.cFileName;
-    if (name != L"." && name != L"..") inside.push_back(folder + L"\\" + name);
-  } while (FindNextFileW(h, &d));
-  FindClose(h);
+  std::vector<std::wstring> inside = NamesIn(folder);
+  for (std::wstring& name : inside) name = folder + L"\\" + name;
   return inside;
 }
 
@@ -628,10 +620,8 @@ class RoomLedger {
  public:
   // Whether `adding` more bytes fit on the drive of `folder`; when they do, they are counted.
   bool Take(const std::wstring& folder, ULONGLONG adding) {
-    wchar_t volume[MAX_PATH] = {};
-    const std::wstring key = GetVolumePathNameW(tk::LongPathForm(folder).c_str(), volume, MAX_PATH)
-                                 ? tk::SameTextKey(volume)
-                                 : tk::SameTextKey(folder);
+    std::wstring key = VolumeOf(folder);
+    if (key.empty()) key = tk::SameTextKey(folder);
     auto [at, fresh] = free_.try_emplace(key, 0);
     if (fresh) at->second = FreeBytes(folder);
     if (adding > at->second) return false;

@@ -24,17 +24,7 @@ class RealProbe final : public ItemProbe {
     return (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ItemKind::Link : ItemKind::Folder;
   }
   std::vector<std::wstring> Children(const std::wstring& folder) const override {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileExW(tk::LongPathForm(RemoveRightSlash(folder) + L"\\*").c_str(),
-                                FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::wstring name = d.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(h, &d));
-    FindClose(h);
-    return names;
+    return NamesIn(RemoveRightSlash(folder));
   }
   bool SameFolder(const std::wstring& a, const std::wstring& b) const override {
     return SamePath(a, b);
